@@ -1,0 +1,49 @@
+# Shared compile settings for every target of the project.
+add_library(vorbel_options INTERFACE)
+target_compile_options(vorbel_options INTERFACE -Wall -Wextra -Wpedantic -Werror
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+target_include_directories(vorbel_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(VORBEL_SANITIZE)
+    target_compile_options(vorbel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(vorbel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vorbel_library(NAME SOURCES... [DEPS ...])
+function(vorbel_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC vorbel_options ${ARG_DEPS})
+endfunction()
+
+# vorbel_test(NAME SOURCES... [DEPS ...]): a GoogleTest executable registered with CTest.
+function(vorbel_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    include(GoogleTest)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VORBEL_DIST_DIR=${VORBEL_DIST_DIR}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vorbel_fuzz(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only in the fuzz flavour.
+function(vorbel_fuzz name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT VORBEL_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+# vorbel_stage(TARGET SUBPATH): puts a program into dist/ under the system's own file name.
+function(vorbel_stage target subpath)
+    get_filename_component(dir "${VORBEL_DIST_DIR}/${subpath}" DIRECTORY)
+    get_filename_component(file "${subpath}" NAME)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${dir}" OUTPUT_NAME "${file}"
+        SUFFIX "")
+endfunction()

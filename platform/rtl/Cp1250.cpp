@@ -1,0 +1,87 @@
+#include "platform/rtl/Cp1250.h"
+
+static void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Cp1250ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const char ch : text) {
+        const auto b = static_cast<uint8_t>(ch);
+        if (b < 0x80) {
+            out += ch;
+        } else {
+            const char16_t cp = cp1250_detail::kHighHalf[b - 0x80];
+            AppendUtf8(out, cp == 0 ? char32_t{0xFFFD} : char32_t{cp});
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToCp1250(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t need = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (i + need > text.size() || (b >= 0x80 && b < 0xC0)) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const char32_t cp = cp1250_detail::DecodeAt(text.data(), i);
+        const int byte = cp1250_detail::FromCodePoint(cp);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
+uint8_t Cp1250ToUpper(uint8_t c) {
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<uint8_t>(c - 32);
+    }
+    switch (c) {
+    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F:
+        return static_cast<uint8_t>(c - 0x10);
+    case 0xB3: return 0xA3;
+    case 0xB9: return 0xA5;
+    case 0xBA: return 0xAA;
+    case 0xBE: return 0xBC;
+    case 0xBF: return 0xAF;
+    default: break;
+    }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+        return static_cast<uint8_t>(c - 0x20);
+    }
+    return c;
+}
+
+uint8_t Cp1250ToLower(uint8_t c) {
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<uint8_t>(c + 32);
+    }
+    switch (c) {
+    case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F:
+        return static_cast<uint8_t>(c + 0x10);
+    case 0xA3: return 0xB3;
+    case 0xA5: return 0xB9;
+    case 0xAA: return 0xBA;
+    case 0xBC: return 0xBE;
+    case 0xAF: return 0xBF;
+    default: break;
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+        return static_cast<uint8_t>(c + 0x20);
+    }
+    return c;
+}

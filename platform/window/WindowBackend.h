@@ -1,0 +1,123 @@
+// The window backend: real windows through SDL2, or headless ones that keep their frames in
+// memory and take their keys from a script. The same program code runs on both; nothing here
+// knows the game.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One input event, in the backend's neutral terms. Keys carry SDL scancodes (SDL_Scancode values);
+// the class library maps them to virtual-key codes and DirectInput to DIK codes.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel, FocusGained, FocusLost, Close, Resized };
+    Kind kind{};
+    HWND window = nullptr;
+    int scancode = 0;      // keys
+    bool repeat = false;   // key-down from auto-repeat
+    int x = 0, y = 0;      // mouse position in client pixels; new size for Resized
+    int button = 0;        // 1 left, 2 middle, 3 right
+    int wheel = 0;         // wheel steps, positive away from the user
+    std::string text;      // the characters the key typed, UTF-8 (may be empty)
+};
+
+struct WindowDesc {
+    std::string title;       // UTF-8
+    int x = -1, y = -1;      // -1: centred on the screen
+    int clientWidth = 0, clientHeight = 0;
+    bool fullScreen = false; // the desktop's full screen, the client area scaled and letterboxed
+    bool borderless = false;
+    bool topMost = false;
+    bool resizable = false;
+    bool hideCursor = false;
+};
+
+struct DisplayMode {
+    int width = 0, height = 0, refreshRate = 0;
+    std::string adapterName;
+};
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+
+    virtual HWND CreateWindow(const WindowDesc& desc) = 0;
+    virtual void DestroyWindow(HWND window) = 0;
+    virtual void ShowWindow(HWND window, bool visible) = 0;
+    virtual void SetTitle(HWND window, const std::string& utf8Title) = 0;
+    virtual void SetBounds(HWND window, int x, int y, int clientWidth, int clientHeight) = 0;
+    virtual bool GetClientSize(HWND window, int& width, int& height) = 0; // false: no such window
+    virtual bool GetPosition(HWND window, int& x, int& y) = 0;
+    virtual bool HasFocus(HWND window) = 0;
+    virtual void Focus(HWND window) = 0;
+
+    // Shows a finished frame of width x height ARGB pixels (pitch in pixels) in the window's client
+    // area, scaled to it; with vsync the call waits for the display's retrace where it can.
+    virtual void Present(HWND window, const uint32_t* argb, int width, int height, int pitch, bool vsync) = 0;
+
+    // The next pending event, without waiting; false when there is none.
+    virtual bool PollEvent(InputEvent& event) = 0;
+    // Waits for an event (the application's idle sleep); false after timeoutMs without one.
+    virtual bool WaitEvent(InputEvent& event, int timeoutMs) = 0;
+
+    // Current key state by SDL scancode (512 entries), as a real keyboard holds it now.
+    virtual const uint8_t* KeyState() = 0;
+
+    virtual DisplayMode Desktop() = 0;
+    virtual bool Headless() const = 0;
+};
+
+// The backend in force: SDL2 unless the harness or a test installed the headless one.
+WindowBackend& CurrentBackend();
+// Installs a backend (nullptr: back to the default); the caller keeps it alive while installed.
+void InstallBackend(WindowBackend* backend);
+
+// Headless backend: no display. Frames stay in memory; keys come from Feed().
+class HeadlessBackend final : public WindowBackend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    HWND CreateWindow(const WindowDesc& desc) override;
+    void DestroyWindow(HWND window) override;
+    void ShowWindow(HWND window, bool visible) override;
+    void SetTitle(HWND window, const std::string& utf8Title) override;
+    void SetBounds(HWND window, int x, int y, int clientWidth, int clientHeight) override;
+    bool GetClientSize(HWND window, int& width, int& height) override;
+    bool GetPosition(HWND window, int& x, int& y) override;
+    bool HasFocus(HWND window) override;
+    void Focus(HWND window) override;
+    void Present(HWND window, const uint32_t* argb, int width, int height, int pitch, bool vsync) override;
+    bool PollEvent(InputEvent& event) override;
+    bool WaitEvent(InputEvent& event, int timeoutMs) override;
+    const uint8_t* KeyState() override;
+    DisplayMode Desktop() override;
+    bool Headless() const override { return true; }
+
+    // Presses or releases a physical key: updates the key state and queues the key event for the
+    // focused window (no auto-repeat), with the typed character for printable keys.
+    void PressKey(int scancode);
+    void ReleaseKey(int scancode);
+    // Queues any event (mouse clicks in tests, window close).
+    void QueueEvent(const InputEvent& event);
+    void SetFocus(HWND window, bool focused);
+
+    // The last frame presented to a window: ARGB, width x height, tightly packed.
+    const std::vector<uint32_t>& LastFrame(HWND window, int& width, int& height);
+    uint64_t PresentCount() const { return presentCount_; }
+    std::vector<HWND> Windows() const;
+    const WindowDesc* Describe(HWND window) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    uint64_t presentCount_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/rtl/Cp1250.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/System.h"
+
+#include <gtest/gtest.h>
+
+TEST(Round, HalvesGoToTheEvenNeighbour) {
+    const std::pair<double, int64_t> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
+                                                {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {1e9 + 0.5, 1000000000}};
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(Round(value), expected) << value;
+    }
+}
+
+TEST(Random, SequenceFromAFixedSeedIsPinned) {
+    RandSeed = 0;
+    const int32_t expected[] = {0, 31, 861, 202, 272};
+    for (const int32_t e : expected) {
+        EXPECT_EQ(Random(1000), e);
+    }
+    RandSeed = 12345;
+    Random(1);
+    EXPECT_EQ(RandSeed, 1655067934u);
+    EXPECT_EQ(Random(0), 0);
+}
+
+TEST(StrToInt, FollowsTheRunTimeRules) {
+    const std::pair<const char*, int32_t> good[] = {
+        {"0", 0},        {"42", 42},        {"  7", 7},         {"-12", -12},       {"+5", 5},
+        {"$1F", 31},     {"x1f", 31},       {"X10", 16},        {"0x10", 16},       {"0XfF", 255},
+        {"-$10", -16},   {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+    for (const auto& [text, value] : good) {
+        EXPECT_EQ(StrToInt(text), value) << text;
+    }
+    for (const char* bad : {"", " ", "1 ", "12a", "2147483648", "-2147483649", "$", "0x", "--1", "1.0", "\t1"}) {
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << "converted: '" << bad << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, std::string("'") + bad + "' is not a valid integer value");
+            EXPECT_STREQ(e.ClassName(), "EConvertError");
+        }
+    }
+}
+
+TEST(Format, SupportsTheSpecifiersInUse) {
+    EXPECT_EQ(Format("Tworzenie klasy %s. Wersja %s z dnia %s.", {"TZentMath", "0.02", "25.VI.2006"}),
+              "Tworzenie klasy TZentMath. Wersja 0.02 z dnia 25.VI.2006.");
+    EXPECT_EQ(Format("%d ms, %2.1f fps, 100%%", {int64_t{15}, 65.04}), "15 ms, 65.0 fps, 100%");
+    EXPECT_EQ(Format("%.8x", {int64_t{0xABC}}), "00000abc");
+}
+
+TEST(Cp1250, LiteralsAreConvertedAtCompileTime) {
+    constexpr std::string_view text = "Czyszczenie silnika zakończone."_cp;
+    static_assert(text.size() == 31);
+    EXPECT_EQ(static_cast<uint8_t>(text[24]), 0xF1); // ń
+    EXPECT_EQ(Cp1250ToUtf8("zażółć gęślą jaźń"_cp), "zażółć gęślą jaźń");
+    EXPECT_EQ(Utf8ToCp1250("Łódź"), "Łódź"_cp);
+    EXPECT_EQ(AnsiUpperCase("zażółć"_cp), "ZAŻÓŁĆ"_cp);
+    EXPECT_EQ(AnsiLowerCase("ŚĆ"_cp), "ść"_cp);
+}
+
+TEST(FileNames, AcceptBothSeparators) {
+    EXPECT_EQ(ExtractFilePath("C:\\Gry\\vorbel.dll"), "C:\\Gry\\");
+    EXPECT_EQ(ExtractFilePath("/opt/game/vorbel.dll"), "/opt/game/");
+    EXPECT_EQ(ExtractFileName("data\\scr\\splash.bmp"), "splash.bmp");
+    EXPECT_EQ(ExtractFileExt("gfx\\misc.set"), ".set");
+    EXPECT_EQ(ExtractFileExt("gfx.d\\misc"), "");
+}
+
+TEST(DateTime, EncodesDaysSinceTheEpochOf1899) {
+    EXPECT_DOUBLE_EQ(EncodeDateTime(1970, 1, 1, 0, 0, 0, 0), 25569.0);
+    EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30, 12, 0, 0, 0), 0.5);
+    int y, m, d, h, n, s, ms;
+    DecodeDateTime(EncodeDateTime(2006, 6, 25, 13, 45, 30, 0), y, m, d, h, n, s, ms);
+    EXPECT_EQ(std::make_tuple(y, m, d, h, n, s, ms), std::make_tuple(2006, 6, 25, 13, 45, 30, 0));
+}
