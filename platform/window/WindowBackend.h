@@ -16,20 +16,31 @@ namespace platform {
 // One input event, in the backend's neutral terms. Keys carry SDL scancodes (SDL_Scancode values);
 // the class library maps them to virtual-key codes and DirectInput to DIK codes.
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel, FocusGained, FocusLost, Close, Resized };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        MouseWheel,
+        FocusGained,
+        FocusLost,
+        Close,
+        Resized
+    };
     Kind kind{};
     HWND window = nullptr;
-    int scancode = 0;      // keys
-    bool repeat = false;   // key-down from auto-repeat
-    int x = 0, y = 0;      // mouse position in client pixels; new size for Resized
-    int button = 0;        // 1 left, 2 middle, 3 right
-    int wheel = 0;         // wheel steps, positive away from the user
-    std::string text;      // the characters the key typed, UTF-8 (may be empty)
+    int scancode = 0;    // keys
+    bool repeat = false; // key-down from auto-repeat
+    int x = 0, y = 0;    // mouse position in client pixels; new size for Resized
+    int button = 0;      // 1 left, 2 middle, 3 right
+    int wheel = 0;       // wheel steps, positive away from the user
+    std::string text;    // the characters the key typed, UTF-8 (may be empty)
 };
 
 struct WindowDesc {
-    std::string title;       // UTF-8
-    int x = -1, y = -1;      // -1: centred on the screen
+    std::string title;  // UTF-8
+    int x = -1, y = -1; // -1: centred on the screen
     int clientWidth = 0, clientHeight = 0;
     bool fullScreen = false; // the desktop's full screen, the client area scaled and letterboxed
     bool borderless = false;
@@ -59,7 +70,8 @@ public:
 
     // Shows a finished frame of width x height ARGB pixels (pitch in pixels) in the window's client
     // area, scaled to it; with vsync the call waits for the display's retrace where it can.
-    virtual void Present(HWND window, const uint32_t* argb, int width, int height, int pitch, bool vsync) = 0;
+    virtual void Present(HWND window, const uint32_t* argb, int width, int height, int pitch,
+                         bool vsync) = 0;
 
     // The next pending event, without waiting; false when there is none.
     virtual bool PollEvent(InputEvent& event) = 0;
@@ -71,6 +83,22 @@ public:
 
     virtual DisplayMode Desktop() = 0;
     virtual bool Headless() const = 0;
+
+    // Applies a changed description (border, top-most, resizable, full screen, cursor) to a window
+    // that exists; title, place and size are kept.
+    virtual void Restyle(HWND window, const WindowDesc& desc) {
+        (void)window;
+        (void)desc;
+    }
+    // A modal message box with one OK button, owned by window (may be nullptr); returns when it is
+    // dismissed. Texts UTF-8.
+    virtual void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
+                                bool error) {
+        (void)window;
+        (void)title;
+        (void)text;
+        (void)error;
+    }
 };
 
 // The backend in force: SDL2 unless the harness or a test installed the headless one.
@@ -78,7 +106,7 @@ WindowBackend& CurrentBackend();
 // Installs a backend (nullptr: back to the default); the caller keeps it alive while installed.
 void InstallBackend(WindowBackend* backend);
 
-// Headless backend: no display. Frames stay in memory; keys come from Feed().
+// Headless backend: no display. Frames stay in memory; keys come from PressKey / ReleaseKey.
 class HeadlessBackend final : public WindowBackend {
 public:
     HeadlessBackend();
@@ -93,7 +121,8 @@ public:
     bool GetPosition(HWND window, int& x, int& y) override;
     bool HasFocus(HWND window) override;
     void Focus(HWND window) override;
-    void Present(HWND window, const uint32_t* argb, int width, int height, int pitch, bool vsync) override;
+    void Present(HWND window, const uint32_t* argb, int width, int height, int pitch,
+                 bool vsync) override;
     bool PollEvent(InputEvent& event) override;
     bool WaitEvent(InputEvent& event, int timeoutMs) override;
     const uint8_t* KeyState() override;
@@ -113,6 +142,25 @@ public:
     uint64_t PresentCount() const { return presentCount_; }
     std::vector<HWND> Windows() const;
     const WindowDesc* Describe(HWND window) const;
+    bool IsVisible(HWND window) const;
+
+    void Restyle(HWND window, const WindowDesc& desc) override;
+    // Message boxes are recorded and return at once.
+    void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
+                        bool error) override;
+    struct MessageBoxRecord {
+        HWND window = nullptr;
+        std::string title, text; // UTF-8
+        bool error = false;
+    };
+    const std::vector<MessageBoxRecord>& MessageBoxes() const;
+    void ClearMessageBoxes();
+
+    // The desktop that Desktop() reports (1024x768 unless set).
+    void SetDesktop(const DisplayMode& mode);
+    // Called by WaitEvent when no event is queued, before it gives up; a test script can queue
+    // events from it. Without a hook WaitEvent sleeps timeoutMs on the current clock.
+    std::function<void(int timeoutMs)> OnWait;
 
 private:
     struct Impl;

@@ -1,0 +1,268 @@
+// Forms (the program's windows), the application object with its message loop, and the screen.
+// A form is a window of the window backend; it paints itself and its controls into a surface in
+// memory and hands it to the backend's Present.
+#pragma once
+
+#include "platform/vcl/Controls.h"
+#include "platform/win/Windows.h"
+#include "platform/window/WindowBackend.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A window. Derived forms set their controls and bind their events in the constructor, as the
+// form resource does; OnCreate runs from AfterConstruction (Application->CreateForm calls it).
+// The backend window is made when the form is first shown or its Handle is asked for.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+    // Fires OnCreate; an exception escaping it goes to the application's exception handling and
+    // the form stays created.
+    virtual void AfterConstruction();
+    // Fires OnDestroy (Free calls it before the form goes).
+    void BeforeDestruction() override;
+
+    HWND Handle() override;
+
+    // A form's size is its client size: the backend keeps any frame outside it.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetVisible(bool value) override;
+    void SetCaption(std::string value) override;
+    void SetCursor(TCursor value) override;
+    bool CanFocus() const override;
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    TPosition Position() const { return position_; }
+    // Takes effect when the form is next shown; on a shown form a centring position re-centres it.
+    void SetPosition(TPosition value);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState value);
+    // Full screen: the desktop's whole screen, the client area scaled and letterboxed.
+    bool FullScreen() const { return fullScreen_; }
+    void SetFullScreen(bool value);
+    TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+
+    // The form sees every key before the focused control.
+    bool KeyPreview = false;
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // The form's window has the input focus.
+    bool Focused() const override;
+    void SetFocus() override;
+
+    // Hides the form after OnClose allows it; closing the main form ends the application; in a
+    // modal loop Close sets ModalResult to mrCancel.
+    void Close();
+    void Show() { SetVisible(true); }
+    // Shows the form and runs its own message loop until ModalResult is set or it is hidden.
+    int ShowModal();
+    TModalResult ModalResult = mrNone;
+    bool Modal() const { return modal_; }
+
+    // The canvas of the form's whole client area (valid inside OnPaint).
+    TCanvas* Canvas() { return &canvas_; }
+    // Paints the form and its visible controls at once and presents the surface.
+    void PaintNow();
+    // True when something is waiting to be painted.
+    bool NeedsPaint() const { return needsPaint_; }
+    void MarkDirty() { needsPaint_ = true; }
+    // The form's surface as last painted (ARGB, ClientWidth x ClientHeight).
+    const std::vector<uint32_t>& Surface() const { return surface_; }
+
+    // Input from the backend, in client coordinates; used by the message loop.
+    void DispatchEvent(const platform::InputEvent& event);
+
+    void Paint(TCanvas& canvas) override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnPaint;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+
+private:
+    void CreateHandle();
+    void ApplyStyle();
+    void PlaceByPosition();
+    void HandleKey(const platform::InputEvent& event);
+    void HandleMouse(const platform::InputEvent& event);
+    void PaintControl(TControl& control, TPoint origin, const TRect& clip);
+    friend class TControl;
+    friend class TWinControl;
+    // A control of this form goes away: drop it as the active or capturing control.
+    void Forget(TControl* control);
+    platform::WindowDesc Describe() const;
+
+    HWND handle_ = nullptr;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TFormStyle formStyle_ = fsNormal;
+    TPosition position_ = poDesigned;
+    TWindowState windowState_ = wsNormal;
+    bool fullScreen_ = false;
+    bool placed_ = false;
+    bool modal_ = false;
+    bool needsPaint_ = true;
+    TWinControl* activeControl_ = nullptr;
+    TControl* mouseCapture_ = nullptr;
+    TMouseButton captureButton_ = mbLeft;
+    TCanvas canvas_;
+    std::vector<uint32_t> surface_;
+};
+
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+// Handler of exceptions that escape event handlers; E is valid during the call.
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    void Initialize();
+    // Caption of error boxes.
+    std::string Title;
+
+    // Creates a form owned by the application into ref: construction, ref set, then OnCreate
+    // (so handlers already see the variable). The first form created is the main form.
+    template <class T> void CreateForm(T*& ref) {
+        T* form = new T(this);
+        ref = form;
+        NoteCreated(form);
+        form->AfterConstruction();
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // The message loop: shows the main form, then dispatches events and runs the idle handler
+    // until Terminate or the main form closes; frees the forms on the way out.
+    void Run();
+    // Dispatches every waiting event and paints what is invalid; runs no idle handler.
+    void ProcessMessages();
+    // One loop step: dispatches the waiting events, paints, then makes one idle call (OnIdle with
+    // Done = true). Returns Done. The harness drives the program frame by frame with this.
+    bool HandleMessage();
+    // Waits up to timeoutMs for one event and dispatches it; false when none came.
+    bool WaitMessage(int timeoutMs);
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    // Frees every form the application owns (Run does it when it ends).
+    void DestroyForms() { DestroyComponents(); }
+
+    // The executable's full file name.
+    std::string ExeName() const;
+    // The application's window handle (the main form's window, nullptr before it has one).
+    HWND Handle() const;
+
+    TIdleEvent OnIdle;
+    TExceptionEvent OnException;
+
+    // Hands an exception that escaped an event handler to OnException, or shows it.
+    void HandleException(TObject* Sender, const std::exception& E);
+    // The standard error box: the exception's message, the application title as caption.
+    void ShowException(const std::exception& E);
+    // A message box owned by the main form; returns the button pressed (IDOK ...).
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags = MB_OK);
+
+    // Runs f, sending whatever it throws to HandleException; false when it threw.
+    template <class F> bool Guard(TObject* sender, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            HandleException(sender, e);
+        } catch (...) {
+            HandleException(sender, Exception("Unknown exception"));
+        }
+        return false;
+    }
+
+    // Bookkeeping of forms: every form registers itself while it exists; the first one made with
+    // CreateForm becomes the main form.
+    void NoteCreated(TForm* form);
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+    TForm* FindForm(HWND window) const;
+    const std::vector<TForm*>& Forms() const { return forms_; }
+    // Back to the state before Initialize (for tests): no forms, handlers, title or termination.
+    void Reset();
+
+private:
+    void Dispatch(const platform::InputEvent& event);
+    void PaintForms();
+    bool DoIdle();
+
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    bool terminated_ = false;
+};
+
+// The screen: the desktop of the window backend.
+class TScreen : public TObject {
+public:
+    const char* ClassName() const override { return "TScreen"; }
+    int Width() const;
+    int Height() const;
+    int DesktopWidth() const { return Width(); }
+    int DesktopHeight() const { return Height(); }
+    int DesktopLeft() const { return 0; }
+    int DesktopTop() const { return 0; }
+};
+
+namespace vcl_detail {
+TApplication& ApplicationInstance();
+TScreen& ScreenInstance();
+// Usable from any static initializer: the objects are made on first use.
+struct ApplicationRef {
+    TApplication* operator->() const { return &ApplicationInstance(); }
+    TApplication& operator*() const { return ApplicationInstance(); }
+    operator TApplication*() const { return &ApplicationInstance(); }
+};
+struct ScreenRef {
+    TScreen* operator->() const { return &ScreenInstance(); }
+    operator TScreen*() const { return &ScreenInstance(); }
+};
+} // namespace vcl_detail
+
+inline constexpr vcl_detail::ApplicationRef Application{};
+inline constexpr vcl_detail::ScreenRef Screen{};
