@@ -1,0 +1,63 @@
+// The real window backend: SDL2 windows, each with a renderer that scales the presented frame to
+// the window (letterboxed in full screen). SDL's video part starts on first use.
+#pragma once
+
+#include "platform/window/WindowBackend.h"
+
+#include <map>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+class SdlBackend final : public WindowBackend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+
+    HWND CreateWindow(const WindowDesc& desc) override;
+    void DestroyWindow(HWND window) override;
+    void ShowWindow(HWND window, bool visible) override;
+    void SetTitle(HWND window, const std::string& utf8Title) override;
+    void SetBounds(HWND window, int x, int y, int clientWidth, int clientHeight) override;
+    bool GetClientSize(HWND window, int& width, int& height) override;
+    bool GetPosition(HWND window, int& x, int& y) override;
+    bool HasFocus(HWND window) override;
+    void Focus(HWND window) override;
+    void Present(HWND window, const uint32_t* argb, int width, int height, int pitch,
+                 bool vsync) override;
+    bool PollEvent(InputEvent& event) override;
+    bool WaitEvent(InputEvent& event, int timeoutMs) override;
+    const uint8_t* KeyState() override;
+    DisplayMode Desktop() override;
+    bool Headless() const override { return false; }
+    void Restyle(HWND window, const WindowDesc& desc) override;
+    void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
+                        bool error) override;
+
+    // SDL's video part is running (false when it could not start).
+    bool Ready();
+
+private:
+    struct Window {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        int clientWidth = 0, clientHeight = 0;
+        int vsync = -1;
+        WindowDesc desc;
+    };
+    Window* Find(HWND window);
+    bool Translate(const SDL_Event& sdl, InputEvent& event);
+    void UpdateCursor();
+
+    bool tried_ = false, ready_ = false;
+    std::map<HWND, Window> windows_;
+    uint8_t noKeys_[512] = {};
+};
+
+} // namespace platform
