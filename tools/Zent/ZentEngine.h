@@ -103,8 +103,8 @@ public:
     void ReleaseDevice();
     void LogCardInfo();
 
-    // Cached device states: only changes reach the device. With no device only the caches
-    // change.
+    // Cached device states: only changes reach the device. With no device nothing happens,
+    // the caches included.
     void SetRenderState(uint8_t State, uint32_t Value);
     void SetZEnable(bool ZEnable, bool ZWrite);
     void SetFVF(uint32_t FVF, bool CacheOnly);
@@ -115,8 +115,10 @@ public:
                            uint8_t MaxAnisotropy);
 
     // Frame pacing: BeginFrame measures, waits for the cap, counts, clears and begins the
-    // scene; EndFrame ends and presents it. With no device both skip the device calls.
+    // scene; EndFrame ends and presents it. With no device both do nothing.
     int64_t ReadCounter();
+    // The timing start of a successful device creation: counter frequency, counters to zero.
+    void StartTiming();
     void BeginFrame();
     void EndFrame();
     void EndFrameTo(HWND Window);
