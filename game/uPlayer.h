@@ -10,14 +10,6 @@
 #include <cstdint>
 #include <string_view>
 
-// DirectInput scan codes of the keys play reads.
-inline constexpr uint8_t DIK_ESCAPE = 0x01;
-inline constexpr uint8_t DIK_RETURN = 0x1C;
-inline constexpr uint8_t DIK_LCONTROL = 0x1D;
-inline constexpr uint8_t DIK_UP = 0xC8;
-inline constexpr uint8_t DIK_LEFT = 0xCB;
-inline constexpr uint8_t DIK_RIGHT = 0xCD;
-
 // Integer fields of the level wrap on overflow, as the game's unchecked 32-bit arithmetic does.
 inline int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
