@@ -21,7 +21,7 @@ using TSpriteSet = std::vector<int32_t>;
 
 class TForm1 : public TForm {
 public:
-    TForm1();
+    explicit TForm1(TComponent* AOwner);
     ~TForm1() override;
 
     TZentCore* Core = nullptr;

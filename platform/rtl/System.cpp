@@ -2,7 +2,6 @@
 
 #include "platform/win/Clock.h"
 
-#include <cfenv>
 #include <cmath>
 
 uint32_t RandSeed = 0;
@@ -26,4 +25,10 @@ int32_t Random(int32_t range) {
 
 double RandomFloat() { return static_cast<double>(NextSeed()) * (1.0 / 4294967296.0); }
 
-void Randomize() { RandSeed = static_cast<uint32_t>(platform::CurrentClock().Counter()); }
+static std::optional<uint32_t> fixedSeed;
+
+void FixRandomizeSeed(std::optional<uint32_t> seed) { fixedSeed = seed; }
+
+void Randomize() {
+    RandSeed = fixedSeed ? *fixedSeed : static_cast<uint32_t>(platform::CurrentClock().Counter());
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ int32_t Random(int32_t range);
 // Float in [0, 1).
 double RandomFloat();
 
-// Seeds the generator from the clock (the performance counter).
+// Seeds the generator from the clock (the performance counter), or with the fixed seed that a
+// test or the harness set (a run from a given seed then repeats exactly).
 void Randomize();
+void FixRandomizeSeed(std::optional<uint32_t> seed);
 
 // A length-prefixed string of at most N single-byte characters, laid out as N + 1 bytes.
 template <std::size_t N> struct ShortString {
