@@ -65,14 +65,15 @@ private:
 extern TForm1* Form1;
 
 // Globals of the form's unit.
-extern bool EnterPressed;      // Return latch: set on Return key-down, cleared on any key-up
-extern bool MenuInfoShown;     // the main menu's info page is shown
-extern int32_t MenuSelection;  // selected main-menu item 1..3
-extern std::string TypedKeys;  // characters typed in the main menu, at most 25
-extern bool CheatMode;         // hidden mode; stays set until the program ends
-extern uint8_t ScreenCounter;  // fade level of the intro, loading and end screens
-extern uint8_t ScreenPhase;    // the intro's picture (1..3) or the loading screen's phase (2..5; 0: start)
-extern bool IntroFadingIn;     // the intro's picture fades in
+extern bool EnterPressed;     // Return latch: set on Return key-down, cleared on any key-up
+extern bool MenuInfoShown;    // the main menu's info page is shown
+extern int32_t MenuSelection; // selected main-menu item 1..3
+extern std::string TypedKeys; // characters typed in the main menu, at most 25
+extern bool CheatMode;        // hidden mode; stays set until the program ends
+extern uint8_t ScreenCounter; // fade level of the intro, loading and end screens
+extern uint8_t
+    ScreenPhase; // the intro's picture (1..3) or the loading screen's phase (2..5; 0: start)
+extern bool IntroFadingIn;      // the intro's picture fades in
 extern bool DetailedBackground; // chosen by the configuration file's fourth line
 
 // The state dispatcher: runs the step of the current game state, once per frame.

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
-#include <string_view>
 
 // The integer after the third line, as a byte (its low 8 bits); 0 when the text ends first.
-// Raises EInOutError naming fileName when the word found there is no integer.
-uint8_t ParseConfigValue(std::string_view text, const std::string& fileName);
+// Nothing after the integer is read. Raises EInOutError naming fileName when the word found
+// there is no integer, or when the stream fails.
+uint8_t ParseConfigValue(std::istream& text, const std::string& fileName);

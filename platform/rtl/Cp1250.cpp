@@ -51,14 +51,24 @@ uint8_t Cp1250ToUpper(uint8_t c) {
         return static_cast<uint8_t>(c - 32);
     }
     switch (c) {
-    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F:
+    case 0x9A:
+    case 0x9C:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
         return static_cast<uint8_t>(c - 0x10);
-    case 0xB3: return 0xA3;
-    case 0xB9: return 0xA5;
-    case 0xBA: return 0xAA;
-    case 0xBE: return 0xBC;
-    case 0xBF: return 0xAF;
-    default: break;
+    case 0xB3:
+        return 0xA3;
+    case 0xB9:
+        return 0xA5;
+    case 0xBA:
+        return 0xAA;
+    case 0xBE:
+        return 0xBC;
+    case 0xBF:
+        return 0xAF;
+    default:
+        break;
     }
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
         return static_cast<uint8_t>(c - 0x20);
@@ -71,14 +81,24 @@ uint8_t Cp1250ToLower(uint8_t c) {
         return static_cast<uint8_t>(c + 32);
     }
     switch (c) {
-    case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F:
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
         return static_cast<uint8_t>(c + 0x10);
-    case 0xA3: return 0xB3;
-    case 0xA5: return 0xB9;
-    case 0xAA: return 0xBA;
-    case 0xBC: return 0xBE;
-    case 0xAF: return 0xBF;
-    default: break;
+    case 0xA3:
+        return 0xB3;
+    case 0xA5:
+        return 0xB9;
+    case 0xAA:
+        return 0xBA;
+    case 0xBC:
+        return 0xBE;
+    case 0xAF:
+        return 0xBF;
+    default:
+        break;
     }
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
         return static_cast<uint8_t>(c + 0x20);

@@ -11,16 +11,17 @@ static constexpr double kMsPerDay = 86400000.0;
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms) {
     using namespace std::chrono;
-    const sys_days date = year_month_day{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                                         std::chrono::day(static_cast<unsigned>(day))};
+    const sys_days date =
+        year_month_day{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                       std::chrono::day(static_cast<unsigned>(day))};
     const double days = static_cast<double>(date.time_since_epoch().count()) + kUnixEpochDateTime;
     const double fraction = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + ms;
     // Before the epoch day the fraction is counted away from zero, as the system's dates are.
     return days >= 0 ? days + fraction / kMsPerDay : days - fraction / kMsPerDay;
 }
 
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second,
-                    int& ms) {
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
+                    int& second, int& ms) {
     using namespace std::chrono;
     const double whole = std::trunc(value);
     int64_t msOfDay = std::llround(std::fabs(value - whole) * kMsPerDay);
@@ -43,8 +44,8 @@ TDateTime Now() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          local.tm_sec, 0);
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec, 0);
 }
 
 std::string DateTimeToStr(TDateTime value) {

@@ -9,8 +9,8 @@ inline constexpr TDateTime kUnixEpochDateTime = 25569.0; // 1 January 1970
 
 TDateTime Now();
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms);
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second,
-                    int& ms);
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
+                    int& second, int& ms);
 // The default date-time text: short date, a blank, long time; the time is left out at midnight.
 // Both formats come from the user's locale.
 std::string DateTimeToStr(TDateTime value);

@@ -16,8 +16,8 @@ std::string ExceptionClassName(const std::exception& e) {
     }
     int status = 0;
     const char* mangled = typeid(e).name();
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
 }
 
@@ -48,7 +48,8 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
     if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
@@ -57,7 +58,8 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
     }
     int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int digit = base == 16 ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int digit = base == 16 ? HexDigit(text[i])
+                                     : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0) {
             return false;
         }
@@ -87,7 +89,9 @@ int32_t StrToIntDef(std::string_view text, int32_t defaultValue) {
     return TryStrToInt(text, value) ? value : defaultValue;
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+    return std::to_string(value);
+}
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
     std::string out;
@@ -103,8 +107,8 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             continue;
         }
         std::size_t j = i + 1;
-        while (j < format.size() && (std::isdigit(static_cast<unsigned char>(format[j])) || format[j] == '.' ||
-                                     format[j] == '-')) {
+        while (j < format.size() && (std::isdigit(static_cast<unsigned char>(format[j])) ||
+                                     format[j] == '.' || format[j] == '-')) {
             ++j;
         }
         if (j >= format.size()) {
@@ -175,7 +179,9 @@ std::string AnsiLowerCase(std::string_view text) {
     return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return AnsiUpperCase(a) == AnsiUpperCase(b); }
+bool SameText(std::string_view a, std::string_view b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
 
 std::string Trim(std::string_view text) {
     std::size_t first = 0;
@@ -189,7 +195,9 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
-static std::size_t LastSeparator(std::string_view fileName) { return fileName.find_last_of("\\/:"); }
+static std::size_t LastSeparator(std::string_view fileName) {
+    return fileName.find_last_of("\\/:");
+}
 
 std::string ExtractFilePath(std::string_view fileName) {
     const std::size_t pos = LastSeparator(fileName);

@@ -18,11 +18,11 @@ public:
     std::string Message;
 };
 
-#define RTL_EXCEPTION_CLASS(Name, Base)                                                           \
-    class Name : public Base {                                                                    \
-    public:                                                                                       \
-        using Base::Base;                                                                         \
-        const char* ClassName() const override { return #Name; }                                  \
+#define RTL_EXCEPTION_CLASS(Name, Base)                                                            \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
+        const char* ClassName() const override { return #Name; }                                   \
     }
 
 RTL_EXCEPTION_CLASS(EInOutError, Exception);
@@ -38,7 +38,8 @@ std::string ExceptionClassName(const std::exception& e);
 // String to 32-bit signed integer: optional leading blanks, optional sign, decimal digits, or hex
 // digits after "$", "x", "X", "0x" or "0X"; nothing after the digits; must fit in 32 bits.
 bool TryStrToInt(std::string_view text, int32_t& value);
-// As TryStrToInt; raises EConvertError "'%s' is not a valid integer value" when it does not convert.
+// As TryStrToInt; raises EConvertError "'%s' is not a valid integer value" when it does not
+// convert.
 int32_t StrToInt(std::string_view text);
 // As TryStrToInt, giving Default when it does not convert.
 int32_t StrToIntDef(std::string_view text, int32_t defaultValue);

@@ -7,11 +7,14 @@
 uint32_t RandSeed = 0;
 
 int64_t Round(double value) {
-    // nearbyint follows the current rounding mode, which this program never changes from nearest-even.
+    // nearbyint follows the current rounding mode, which this program never changes from
+    // nearest-even.
     return static_cast<int64_t>(std::nearbyint(value));
 }
 
-int64_t Trunc(double value) { return static_cast<int64_t>(std::trunc(value)); }
+int64_t Trunc(double value) {
+    return static_cast<int64_t>(std::trunc(value));
+}
 
 static uint32_t NextSeed() {
     RandSeed = RandSeed * 134775813u + 1u;
@@ -23,11 +26,15 @@ int32_t Random(int32_t range) {
     return static_cast<int32_t>((static_cast<int64_t>(seed) * static_cast<int64_t>(range)) >> 32);
 }
 
-double RandomFloat() { return static_cast<double>(NextSeed()) * (1.0 / 4294967296.0); }
+double RandomFloat() {
+    return static_cast<double>(NextSeed()) * (1.0 / 4294967296.0);
+}
 
 static std::optional<uint32_t> fixedSeed;
 
-void FixRandomizeSeed(std::optional<uint32_t> seed) { fixedSeed = seed; }
+void FixRandomizeSeed(std::optional<uint32_t> seed) {
+    fixedSeed = seed;
+}
 
 void Randomize() {
     RandSeed = fixedSeed ? *fixedSeed : static_cast<uint32_t>(platform::CurrentClock().Counter());

@@ -11,7 +11,8 @@ int64_t RealClock::Counter() {
 }
 
 void RealClock::Sleep(uint32_t milliseconds) {
-    timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
+    timespec ts{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1'000'000};
     while (nanosleep(&ts, &ts) != 0) {
     }
 }
@@ -19,7 +20,11 @@ void RealClock::Sleep(uint32_t milliseconds) {
 static RealClock realClock;
 static Clock* installed = nullptr;
 
-Clock& CurrentClock() { return installed ? *installed : realClock; }
-void InstallClock(Clock* clock) { installed = clock; }
+Clock& CurrentClock() {
+    return installed ? *installed : realClock;
+}
+void InstallClock(Clock* clock) {
+    installed = clock;
+}
 
 } // namespace platform

@@ -38,7 +38,9 @@ public:
         sleptMs_ += milliseconds;
     }
     void Advance(int64_t ticks) { now_ += ticks; }
-    void AdvanceMs(double ms) { now_ += static_cast<int64_t>(ms * static_cast<double>(frequency_) / 1000.0); }
+    void AdvanceMs(double ms) {
+        now_ += static_cast<int64_t>(ms * static_cast<double>(frequency_) / 1000.0);
+    }
     int64_t Now() const { return now_; }
     uint64_t SleptMs() const { return sleptMs_; }
     void SetReadCost(int64_t ticks) { readCost_ = ticks; }

@@ -15,7 +15,8 @@ static bool Exists(const std::string& path) {
 
 // The entry of folder whose name equals name without regard to ASCII case; empty when none.
 static std::string FindEntry(const std::string& folder, const std::string& name) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                            ::closedir);
     if (!dir) {
         return {};
     }

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, int64_t> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
-                                                {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {1e9 + 0.5, 1000000000}};
+    const std::pair<double, int64_t> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},
+                                                {-0.5, 0},   {-1.5, -2}, {2.4999, 2},
+                                                {2.5001, 3}, {-2.6, -3}, {1e9 + 0.5, 1000000000}};
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(Round(value), expected) << value;
     }
@@ -26,14 +27,24 @@ TEST(Random, SequenceFromAFixedSeedIsPinned) {
 }
 
 TEST(StrToInt, FollowsTheRunTimeRules) {
-    const std::pair<const char*, int32_t> good[] = {
-        {"0", 0},        {"42", 42},        {"  7", 7},         {"-12", -12},       {"+5", 5},
-        {"$1F", 31},     {"x1f", 31},       {"X10", 16},        {"0x10", 16},       {"0XfF", 255},
-        {"-$10", -16},   {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+    const std::pair<const char*, int32_t> good[] = {{"0", 0},
+                                                    {"42", 42},
+                                                    {"  7", 7},
+                                                    {"-12", -12},
+                                                    {"+5", 5},
+                                                    {"$1F", 31},
+                                                    {"x1f", 31},
+                                                    {"X10", 16},
+                                                    {"0x10", 16},
+                                                    {"0XfF", 255},
+                                                    {"-$10", -16},
+                                                    {"2147483647", 2147483647},
+                                                    {"-2147483648", -2147483647 - 1}};
     for (const auto& [text, value] : good) {
         EXPECT_EQ(StrToInt(text), value) << text;
     }
-    for (const char* bad : {"", " ", "1 ", "12a", "2147483648", "-2147483649", "$", "0x", "--1", "1.0", "\t1"}) {
+    for (const char* bad :
+         {"", " ", "1 ", "12a", "2147483648", "-2147483649", "$", "0x", "--1", "1.0", "\t1"}) {
         try {
             StrToInt(bad);
             ADD_FAILURE() << "converted: '" << bad << "'";
@@ -45,8 +56,9 @@ TEST(StrToInt, FollowsTheRunTimeRules) {
 }
 
 TEST(Format, SupportsTheSpecifiersInUse) {
-    EXPECT_EQ(Format("Tworzenie klasy %s. Wersja %s z dnia %s.", {"TZentMath", "0.02", "25.VI.2006"}),
-              "Tworzenie klasy TZentMath. Wersja 0.02 z dnia 25.VI.2006.");
+    EXPECT_EQ(
+        Format("Tworzenie klasy %s. Wersja %s z dnia %s.", {"TZentMath", "0.02", "25.VI.2006"}),
+        "Tworzenie klasy TZentMath. Wersja 0.02 z dnia 25.VI.2006.");
     EXPECT_EQ(Format("%d ms, %2.1f fps, 100%%", {int64_t{15}, 65.04}), "15 ms, 65.0 fps, 100%");
     EXPECT_EQ(Format("%.8x", {int64_t{0xABC}}), "00000abc");
 }

@@ -1,0 +1,5 @@
+#include "game/uProgram.h"
+
+int main() {
+    return RunProgram();
+}

@@ -1,0 +1,78 @@
+// The headless harness: runs the real game program in-process on the headless window backend and
+// the virtual clock, with a fixed random seed, keys from a script, frame by frame.
+#pragma once
+
+#include "harness/FrameImage.h"
+#include "harness/KeyScript.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class HeadlessBackend;
+class VirtualClock;
+} // namespace platform
+
+namespace harness {
+
+struct Options {
+    std::string dir;             // folder the game runs in (its current directory)
+    uint32_t seed = 1;           // the random generator's seed
+    std::vector<KeyAction> keys; // from the key script
+    uint64_t frames = 0;         // frames to run
+    std::map<uint64_t, std::vector<std::string>> shots;  // after N frames, save the frame as PNG
+    std::map<uint64_t, std::vector<std::string>> states; // after N frames, dump the state as JSON
+    std::string level; // start this level through the loading screen once the start-up loader ran
+};
+
+class Harness {
+public:
+    explicit Harness(Options options);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Installs the headless backend, the virtual clock and the seed, and starts the program
+    // (its main form is created: engine, start-up loader).
+    void Start();
+    // One idle call of the application, after delivering the keys scripted for this frame.
+    void Step();
+    // Runs until the frame count of the options or until the program ends; saves the shots.
+    // Returns false when a picture could not be written.
+    bool Run();
+    // Frees the forms and finalizes the program (starting the exit screen as it does).
+    void Stop();
+
+    uint64_t FramesRun() const { return frames_; }
+    bool Ended() const;
+    // The last frame the game's window presented.
+    FrameImage LastFrame() const;
+    platform::HeadlessBackend& Backend() { return *backend_; }
+    platform::VirtualClock& Clock() { return *clock_; }
+    // Exceptions that escaped an event handler, as "ClassName: message".
+    const std::vector<std::string>& Errors() const { return errors_; }
+    // Extra work before each idle call (tests).
+    std::function<void(uint64_t frame)> BeforeFrame;
+
+private:
+    void DeliverKeys();
+    void StartLevel();
+    void PressReturnOnLoadingScreen();
+    bool TakeSnapshots();
+
+    Options options_;
+    std::unique_ptr<platform::HeadlessBackend> backend_;
+    std::unique_ptr<platform::VirtualClock> clock_;
+    std::size_t nextKey_ = 0;
+    uint64_t frames_ = 0;
+    bool started_ = false;
+    std::string previousDir_;
+    std::vector<std::string> errors_;
+    enum class LevelStart { None, Loading, ReturnHeld } levelStart_ = LevelStart::None;
+};
+
+} // namespace harness
