@@ -140,6 +140,9 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TForm;
+    // Sets the bounds without asking the parent to lay out again.
+    void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
@@ -213,6 +216,7 @@ private:
     void RemoveControl(TControl* control);
 
     std::vector<TControl*> controls_;
+    bool aligning_ = false;
 };
 
 // A focusable control that paints itself.

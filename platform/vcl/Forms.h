@@ -57,6 +57,7 @@ public:
     void BeforeDestruction() override;
 
     HWND Handle() override;
+    bool HandleCreated() const { return handle_ != nullptr; }
 
     // A form's size is its client size: the backend keeps any frame outside it.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -126,10 +127,12 @@ private:
     void ApplyStyle();
     void PlaceByPosition();
     void HandleKey(const platform::InputEvent& event);
+    TWinControl* KeyTarget() const;
     void HandleMouse(const platform::InputEvent& event);
     void PaintControl(TControl& control, TPoint origin, const TRect& clip);
     friend class TControl;
     friend class TWinControl;
+    friend class TApplication;
     // A control of this form goes away: drop it as the active or capturing control.
     void Forget(TControl* control);
     platform::WindowDesc Describe() const;
@@ -232,8 +235,14 @@ private:
     void PaintForms();
     bool DoIdle();
 
+    friend class TForm;
+    // Frees the forms that closed with caFree.
+    void ReleaseForms();
+
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
+    std::vector<TForm*> releasing_;
+    platform::InputEvent event_;
     bool terminated_ = false;
 };
 

@@ -204,11 +204,17 @@ bool HeadlessBackend::WaitEvent(InputEvent& event, int timeoutMs) {
     return PollEvent(event);
 }
 
-const uint8_t* HeadlessBackend::KeyState() { return impl_->keys; }
+const uint8_t* HeadlessBackend::KeyState() {
+    return impl_->keys;
+}
 
-DisplayMode HeadlessBackend::Desktop() { return impl_->desktop; }
+DisplayMode HeadlessBackend::Desktop() {
+    return impl_->desktop;
+}
 
-void HeadlessBackend::SetDesktop(const DisplayMode& mode) { impl_->desktop = mode; }
+void HeadlessBackend::SetDesktop(const DisplayMode& mode) {
+    impl_->desktop = mode;
+}
 
 void HeadlessBackend::PressKey(int scancode) {
     if (scancode <= 0 || scancode >= 512 || impl_->keys[scancode] != 0) {
@@ -232,7 +238,9 @@ void HeadlessBackend::ReleaseKey(int scancode) {
         {.kind = InputEvent::Kind::KeyUp, .window = impl_->focused, .scancode = scancode});
 }
 
-void HeadlessBackend::QueueEvent(const InputEvent& event) { impl_->queue.push_back(event); }
+void HeadlessBackend::QueueEvent(const InputEvent& event) {
+    impl_->queue.push_back(event);
+}
 
 const std::vector<uint32_t>& HeadlessBackend::LastFrame(HWND window, int& width, int& height) {
     const HeadlessWindow* w = impl_->Find(window);
@@ -275,8 +283,8 @@ void HeadlessBackend::Restyle(HWND window, const WindowDesc& desc) {
     }
 }
 
-void HeadlessBackend::ShowMessageBox(HWND window, const std::string& title,
-                                     const std::string& text, bool error) {
+void HeadlessBackend::ShowMessageBox(HWND window, const std::string& title, const std::string& text,
+                                     bool error) {
     impl_->boxes.push_back({window, title, text, error});
 }
 
@@ -284,6 +292,8 @@ const std::vector<HeadlessBackend::MessageBoxRecord>& HeadlessBackend::MessageBo
     return impl_->boxes;
 }
 
-void HeadlessBackend::ClearMessageBoxes() { impl_->boxes.clear(); }
+void HeadlessBackend::ClearMessageBoxes() {
+    impl_->boxes.clear();
+}
 
 } // namespace platform

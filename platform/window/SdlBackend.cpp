@@ -7,7 +7,9 @@
 
 namespace platform {
 
-static HWND ToHandle(Uint32 id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(id)); }
+static HWND ToHandle(Uint32 id) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+}
 
 SdlBackend::~SdlBackend() {
     for (auto& [handle, w] : windows_) {

@@ -15,6 +15,8 @@ WindowBackend& CurrentBackend() {
     return *sdl;
 }
 
-void InstallBackend(WindowBackend* backend) { installed = backend; }
+void InstallBackend(WindowBackend* backend) {
+    installed = backend;
+}
 
 } // namespace platform

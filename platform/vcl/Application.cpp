@@ -1,0 +1,200 @@
+#include "platform/rtl/Cp1250.h"
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+
+using platform::CurrentBackend;
+
+namespace {
+// How long one wait for the next message lasts before the loop looks at Terminated again.
+constexpr int kWaitSliceMs = 100;
+
+std::string DefaultTitle() {
+    std::string name = ExtractFileName(platform::ExecutablePath());
+    const std::string ext = ExtractFileExt(name);
+    name.resize(name.size() - ext.size());
+    return name;
+}
+} // namespace
+
+namespace vcl_detail {
+TApplication& ApplicationInstance() {
+    // Never destroyed: forms may outlive static destructors of other units.
+    static TApplication* application = new TApplication();
+    return *application;
+}
+TScreen& ScreenInstance() {
+    static TScreen* screen = new TScreen();
+    return *screen;
+}
+} // namespace vcl_detail
+
+TApplication::TApplication() : TComponent(nullptr), Title(DefaultTitle()) {}
+
+TApplication::~TApplication() {
+    DestroyForms();
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::NoteCreated(TForm* form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form;
+    }
+}
+
+void TApplication::AddForm(TForm* form) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) {
+        forms_.push_back(form);
+    }
+}
+
+void TApplication::RemoveForm(TForm* form) {
+    std::erase(forms_, form);
+    std::erase(releasing_, form);
+    if (mainForm_ == form) {
+        mainForm_ = nullptr;
+        terminated_ = true;
+    }
+}
+
+TForm* TApplication::FindForm(HWND window) const {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (TForm* form : forms_) {
+        if (form->handle_ == window) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+void TApplication::Dispatch(const platform::InputEvent& event) {
+    TForm* form = FindForm(event.window);
+    if (form == nullptr && event.window == nullptr) {
+        // Keys typed while no window of the backend had the focus go to the main form.
+        form = mainForm_;
+    }
+    if (form != nullptr) {
+        form->DispatchEvent(event);
+    }
+}
+
+void TApplication::PaintForms() {
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+        TForm* form = forms_[i];
+        if (form->Visible() && form->NeedsPaint()) {
+            form->PaintNow();
+        }
+    }
+}
+
+void TApplication::ReleaseForms() {
+    while (!releasing_.empty()) {
+        TForm* form = releasing_.back();
+        releasing_.pop_back();
+        form->Free();
+    }
+}
+
+void TApplication::ProcessMessages() {
+    while (CurrentBackend().PollEvent(event_)) {
+        Dispatch(event_);
+    }
+    ReleaseForms();
+    PaintForms();
+}
+
+bool TApplication::WaitMessage(int timeoutMs) {
+    if (!CurrentBackend().WaitEvent(event_, timeoutMs)) {
+        return false;
+    }
+    Dispatch(event_);
+    return true;
+}
+
+bool TApplication::DoIdle() {
+    bool done = true;
+    if (OnIdle) {
+        Guard(this, [this, &done] { OnIdle(this, done); });
+    }
+    return done;
+}
+
+bool TApplication::HandleMessage() {
+    ProcessMessages();
+    if (terminated_) {
+        return true;
+    }
+    return DoIdle();
+}
+
+void TApplication::Run() {
+    if (mainForm_ != nullptr) {
+        mainForm_->Show();
+    }
+    while (!terminated_ && mainForm_ != nullptr) {
+        ProcessMessages();
+        if (terminated_) {
+            break;
+        }
+        if (DoIdle()) {
+            // Done: nothing runs until the next message arrives.
+            while (!terminated_ && !WaitMessage(kWaitSliceMs)) {
+            }
+        }
+    }
+    DestroyForms();
+}
+
+std::string TApplication::ExeName() const {
+    return platform::ExecutablePath();
+}
+
+HWND TApplication::Handle() const {
+    return mainForm_ != nullptr ? mainForm_->handle_ : nullptr;
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& E) {
+    if (!OnException) {
+        ShowException(E);
+        return;
+    }
+    try {
+        OnException(Sender, E);
+    } catch (const std::exception& inner) {
+        ShowException(inner);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    std::string message = E.what();
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        message += '.';
+    }
+    CurrentBackend().ShowMessageBox(Handle(), Cp1250ToUtf8(Title), Cp1250ToUtf8(message), true);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    return MessageBoxA(Handle(), text.c_str(), caption.c_str(), flags);
+}
+
+void TApplication::Reset() {
+    DestroyForms();
+    mainForm_ = nullptr;
+    releasing_.clear();
+    OnIdle = nullptr;
+    OnException = nullptr;
+    Title = DefaultTitle();
+    terminated_ = false;
+}
+
+int TScreen::Width() const {
+    return CurrentBackend().Desktop().width;
+}
+int TScreen::Height() const {
+    return CurrentBackend().Desktop().height;
+}
