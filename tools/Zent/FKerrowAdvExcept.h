@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/vcl/Classes.h"
 #include "platform/win/ExceptionRecord.h"
 #include "platform/win/WinTypes.h"
 
@@ -11,9 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-class TObject;
-class TMemoryStream;
 
 // An object-bound callback: a routine together with its object, empty when not assigned.
 template <typename... Args> struct TKerrowEvent {
@@ -63,13 +61,12 @@ struct TModuleInfo {
 };
 using TModuleList = std::vector<TModuleInfo>;
 
-class TKerrowExceptWatcher {
+class TKerrowExceptWatcher : public TObject {
 public:
     // Places itself in ExceptWatcher, starts the symbol engine and records the loaded modules.
     TKerrowExceptWatcher();
-    virtual ~TKerrowExceptWatcher();
-    TKerrowExceptWatcher(const TKerrowExceptWatcher&) = delete;
-    TKerrowExceptWatcher& operator=(const TKerrowExceptWatcher&) = delete;
+    ~TKerrowExceptWatcher() override;
+    const char* ClassName() const override { return "TKerrowExceptWatcher"; }
 
     bool Active = false;
     CONTEXT Context{};

@@ -1,0 +1,283 @@
+#include "platform/vcl/ComCtrls.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kTabHeight = 20;
+constexpr int kLineStep = 1;
+} // namespace
+
+TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetBounds(0, 0, 289, 193);
+    TabStop = true;
+}
+
+void TTabControl::SetTabIndex(int value) {
+    if (value >= -1 && value < static_cast<int>(Tabs.size()) && value != tabIndex_) {
+        tabIndex_ = value;
+        Invalidate();
+    }
+}
+
+TRect TTabControl::TabRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(tabRects_.size())) {
+        return Rect(0, 0, 0, 0);
+    }
+    return tabRects_[static_cast<std::size_t>(index)];
+}
+
+void TTabControl::Paint(TCanvas& canvas) {
+    vcl_paint::Fill(canvas, ClientRect(), clBtnFace);
+    canvas.Font()->Assign(*Font());
+    tabRects_.clear();
+    int x = 2;
+    for (const std::string& tab : Tabs) {
+        const int w = canvas.TextWidth(tab) + 12;
+        tabRects_.push_back(Rect(x, 2, x + w, 2 + kTabHeight));
+        x += w;
+    }
+    // The body's top edge under the tabs.
+    const int bodyTop = 2 + kTabHeight;
+    vcl_paint::Fill(canvas, Rect(0, bodyTop, Width(), bodyTop + 1), clBtnHighlight);
+    for (int i = 0; i < static_cast<int>(Tabs.size()); ++i) {
+        TRect r = tabRects_[static_cast<std::size_t>(i)];
+        const bool selected = i == tabIndex_;
+        if (selected) {
+            r = Rect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1);
+        }
+        vcl_paint::Fill(canvas, r, clBtnFace);
+        vcl_paint::Fill(canvas, Rect(r.Left, r.Top + 2, r.Left + 1, r.Bottom), clBtnHighlight);
+        vcl_paint::Fill(canvas, Rect(r.Left + 2, r.Top, r.Right - 2, r.Top + 1), clBtnHighlight);
+        vcl_paint::Fill(canvas, Rect(r.Left + 1, r.Top + 1, r.Left + 2, r.Top + 2), clBtnHighlight);
+        vcl_paint::Fill(canvas, Rect(r.Right - 2, r.Top + 2, r.Right - 1, r.Bottom), clBtnShadow);
+        vcl_paint::Fill(canvas, Rect(r.Right - 1, r.Top + 2, r.Right, r.Bottom), cl3DDkShadow);
+        vcl_paint::Fill(canvas, Rect(r.Right - 2, r.Top + 1, r.Right - 1, r.Top + 2), cl3DDkShadow);
+        canvas.Font()->Color = HotTrack && i == hot_ && !selected ? clBlue : Font()->Color;
+        canvas.Brush()->Style = bsClear;
+        const std::string& text = Tabs[static_cast<std::size_t>(i)];
+        canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(text)) / 2,
+                       r.Top + (r.Height() - canvas.TextHeight(text)) / 2, text);
+        canvas.Brush()->Style = bsSolid;
+    }
+}
+
+void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        for (int i = 0; i < static_cast<int>(tabRects_.size()); ++i) {
+            if (tabRects_[static_cast<std::size_t>(i)].Contains(Point(X, Y)) && i != tabIndex_) {
+                tabIndex_ = i;
+                Invalidate();
+                if (OnChange) {
+                    OnChange(this);
+                }
+                break;
+            }
+        }
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TTabControl::MouseMove(TShiftState Shift, int X, int Y) {
+    int hot = -1;
+    for (int i = 0; i < static_cast<int>(tabRects_.size()); ++i) {
+        if (tabRects_[static_cast<std::size_t>(i)].Contains(Point(X, Y))) {
+            hot = i;
+        }
+    }
+    if (HotTrack && hot != hot_) {
+        hot_ = hot;
+        Invalidate();
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TRichEditLines::Clear() {
+    owner_.content_.clear();
+    owner_.topLine_ = 0;
+    owner_.scrollX_ = 0;
+    owner_.Invalidate();
+}
+
+void TRichEditLines::LoadFromStream(TStream& stream) {
+    const int64_t start = stream.Position();
+    const int64_t size = stream.Size() - start;
+    std::string data(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
+    if (!data.empty()) {
+        data.resize(static_cast<std::size_t>(stream.Read(data.data(), static_cast<int64_t>(data.size()))));
+    }
+    owner_.content_ = vcl_rich::Load(data);
+    owner_.topLine_ = 0;
+    owner_.scrollX_ = 0;
+    owner_.Invalidate();
+}
+
+int TRichEditLines::Count() const {
+    return static_cast<int>(owner_.content_.size());
+}
+
+std::string TRichEditLines::Strings(int index) const {
+    std::string text;
+    if (index >= 0 && index < Count()) {
+        for (const auto& run : owner_.content_[static_cast<std::size_t>(index)].runs) {
+            text += run.text;
+        }
+    }
+    return text;
+}
+
+TRichEdit::TRichEdit(TComponent* AOwner) : TCustomControl(AOwner), lines_(*this) {
+    SetBounds(0, 0, 185, 89);
+    TabStop = true;
+    SetColor(clWindow);
+}
+
+int TRichEdit::LineHeight(const vcl_rich::Line& line) const {
+    int halfPoints = 16;
+    for (const auto& run : line.runs) {
+        halfPoints = std::max(halfPoints, run.halfPoints);
+    }
+    // Half points at 96 pixels per inch, with room above and below.
+    return halfPoints * 96 / 144 + 4;
+}
+
+TRect TRichEdit::TextArea() const {
+    const bool vertical = ScrollBars == ssVertical || ScrollBars == ssBoth;
+    const bool horizontal = ScrollBars == ssHorizontal || ScrollBars == ssBoth;
+    return Rect(2, 2, Width() - 2 - (vertical ? vcl_paint::kScrollBarSize : 0),
+                Height() - 2 - (horizontal ? vcl_paint::kScrollBarSize : 0));
+}
+
+vcl_paint::ScrollBar TRichEdit::VerticalBar() const {
+    vcl_paint::ScrollBar bar;
+    const TRect area = TextArea();
+    bar.vertical = true;
+    bar.rect = Rect(area.Right, 2, Width() - 2, area.Bottom);
+    bar.range = static_cast<int>(content_.size());
+    bar.page = std::max(1, area.Height() / 17);
+    bar.position = topLine_;
+    return bar;
+}
+
+vcl_paint::ScrollBar TRichEdit::HorizontalBar() const {
+    vcl_paint::ScrollBar bar;
+    const TRect area = TextArea();
+    bar.vertical = false;
+    bar.rect = Rect(2, area.Bottom, area.Right, Height() - 2);
+    bar.range = contentWidth_ / 8 + 1;
+    bar.page = std::max(1, area.Width() / 8);
+    bar.position = scrollX_ / 8;
+    return bar;
+}
+
+void TRichEdit::ScrollTo(int line, int x) {
+    const int lastLine = std::max(0, static_cast<int>(content_.size()) - 1);
+    const int maxX = std::max(0, contentWidth_ - TextArea().Width());
+    line = std::clamp(line, 0, lastLine);
+    x = std::clamp(x, 0, maxX);
+    if (line != topLine_ || x != scrollX_) {
+        topLine_ = line;
+        scrollX_ = x;
+        Invalidate();
+    }
+}
+
+void TRichEdit::Paint(TCanvas& canvas) {
+    vcl_paint::Fill(canvas, ClientRect(), Color());
+    vcl_paint::SunkenEdge(canvas, ClientRect());
+    const TRect area = TextArea();
+    const auto saved = canvas.Save();
+    canvas.Narrow(area, Point(0, 0));
+    canvas.Brush()->Style = bsClear;
+    int y = area.Top + 1;
+    int widest = 0;
+    for (std::size_t i = 0; i < content_.size(); ++i) {
+        const auto& line = content_[i];
+        const int height = LineHeight(line);
+        int width = 0;
+        for (const auto& run : line.runs) {
+            canvas.Font()->Assign(*Font());
+            canvas.Font()->Height = -(run.halfPoints * 96 / 144);
+            canvas.Font()->Style = run.bold ? TFontStyles{fsBold} : TFontStyles{0};
+            width += canvas.TextWidth(run.text);
+        }
+        widest = std::max(widest, width);
+        if (static_cast<int>(i) < topLine_ || y >= area.Bottom) {
+            continue;
+        }
+        int x = area.Left + 1 - scrollX_;
+        if (line.centred) {
+            x = area.Left + std::max(0, (area.Width() - width) / 2) - scrollX_;
+        }
+        for (const auto& run : line.runs) {
+            canvas.Font()->Assign(*Font());
+            canvas.Font()->Height = -(run.halfPoints * 96 / 144);
+            canvas.Font()->Style = run.bold ? TFontStyles{fsBold} : TFontStyles{0};
+            canvas.Font()->Color = run.color;
+            // Tabs stop every 48 pixels.
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t tab = run.text.find('\t', from);
+                const std::string piece = run.text.substr(from, tab == std::string::npos ? tab : tab - from);
+                canvas.TextOut(x, y, piece);
+                x += canvas.TextWidth(piece);
+                if (tab == std::string::npos) {
+                    break;
+                }
+                const int rel = x - (area.Left + 1 - scrollX_);
+                x += 48 - rel % 48;
+                from = tab + 1;
+            }
+        }
+        y += height;
+    }
+    contentWidth_ = widest + 2;
+    canvas.Brush()->Style = bsSolid;
+    canvas.Restore(saved);
+    if (ScrollBars == ssVertical || ScrollBars == ssBoth) {
+        VerticalBar().Paint(canvas);
+    }
+    if (ScrollBars == ssHorizontal || ScrollBars == ssBoth) {
+        HorizontalBar().Paint(canvas);
+    }
+    if (ScrollBars == ssBoth) {
+        vcl_paint::Fill(canvas, Rect(area.Right, area.Bottom, Width() - 2, Height() - 2), clBtnFace);
+    }
+}
+
+void TRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        if (CanFocus()) {
+            SetFocus();
+        }
+        const TPoint p = Point(X, Y);
+        if (ScrollBars == ssVertical || ScrollBars == ssBoth) {
+            const auto bar = VerticalBar();
+            if (bar.rect.Contains(p)) {
+                ScrollTo(bar.Click(p), scrollX_);
+            }
+        }
+        if (ScrollBars == ssHorizontal || ScrollBars == ssBoth) {
+            const auto bar = HorizontalBar();
+            if (bar.rect.Contains(p)) {
+                ScrollTo(topLine_, bar.Click(p) * 8);
+            }
+        }
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TRichEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) {
+        return true;
+    }
+    ScrollTo(topLine_ + (WheelDelta < 0 ? 3 : -3) * kLineStep, scrollX_);
+    return true;
+}
+
+void TRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == VK_DOWN || Key == VK_UP) {
+        ScrollTo(topLine_ + (Key == VK_DOWN ? 1 : -1), scrollX_);
+        Key = 0;
+    }
+}
