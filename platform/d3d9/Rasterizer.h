@@ -54,6 +54,7 @@ private:
     bool TryRectangle(const RasterPipeline& p, const Setup& s1, const Setup& s2);
     void ShadeSpan(const RasterPipeline& p, const Setup& s, int py, int x0, int x1);
     void Output(const RasterPipeline& p, uint32_t* dst, const uint32_t* src, int n);
+    void OutputConst(const RasterPipeline& p, uint32_t* dst, uint32_t color, int n);
 
     RasterTarget target_;
     // Scratch rows sized to the target once; no draw allocates.
