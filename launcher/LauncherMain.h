@@ -1,0 +1,11 @@
+// The launcher: starts the game program "vorbel.dll" that lies in the launcher's own folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The command line that starts the game program beside the program file ownFileName.
+std::string GameCommandLine(std::string_view ownFileName);
+
+// The program's whole work; returns the exit code (always 0).
+int LauncherMain();

@@ -1,0 +1,5 @@
+#include "launcher/LauncherMain.h"
+
+int main() {
+    return LauncherMain();
+}

@@ -1,0 +1,5 @@
+#include "splash/Unit1.h"
+
+int main() {
+    return SplashMain();
+}
