@@ -4,41 +4,41 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-// Position after the line end that follows pos (CR LF, LF or CR), or the end of the text.
-std::size_t SkipLine(std::string_view text, std::size_t pos) {
-    const std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-        return text.size();
-    }
-    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-        return end + 2;
-    }
-    return end + 1;
+bool IsBlank(int c) {
+    return c <= ' ';
 }
 
 } // namespace
 
-uint8_t ParseConfigValue(std::string_view text, const std::string& fileName) {
-    std::size_t pos = 0;
+uint8_t ParseConfigValue(std::istream& text, const std::string& fileName) {
+    using traits = std::istream::traits_type;
+    // A line ends at CR LF, LF or CR.
     for (int line = 0; line < 3; ++line) {
-        pos = SkipLine(text, pos);
+        int c = text.get();
+        while (c != traits::eof() && c != '\n' && c != '\r') {
+            c = text.get();
+        }
+        if (c == '\r' && text.peek() == '\n') {
+            text.get();
+        }
     }
-    while (pos < text.size() && IsBlank(text[pos])) {
-        ++pos;
+    int c = text.get();
+    while (c != traits::eof() && IsBlank(c)) {
+        c = text.get();
     }
-    std::size_t end = pos;
-    while (end < text.size() && !IsBlank(text[end])) {
-        ++end;
+    std::string word;
+    while (c != traits::eof() && !IsBlank(c)) {
+        word += traits::to_char_type(c);
+        c = text.get();
     }
-    if (end == pos) {
+    if (text.bad()) {
+        throw EInOutError(Format("Configuration file \"%s\" cannot be read", {fileName}));
+    }
+    if (word.empty()) {
         return 0;
     }
     int32_t value = 0;
-    if (!TryStrToInt(text.substr(pos, end - pos), value)) {
+    if (!TryStrToInt(word, value)) {
         throw EInOutError(Format("Invalid numeric format in \"%s\"", {fileName}));
     }
     return static_cast<uint8_t>(value);

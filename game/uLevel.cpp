@@ -268,7 +268,7 @@ void CheckPlainFileName(const std::string& name, const char* what) {
         }
     }
     if (!plain) {
-        throw EInOutError(Format("%s name \"%s\" is not a plain file name", {what, name}));
+        throw EInOutError(Format("The %s name \"%s\" is not a plain file name", {what, name}));
     }
 }
 

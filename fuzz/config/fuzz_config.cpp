@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <sstream>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
-        ParseConfigValue(std::string_view(reinterpret_cast<const char*>(data), size),
-                         "data\\config.cfg");
+        std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
+        ParseConfigValue(text, "data\\config.cfg");
     } catch (const EInOutError&) {
     }
     return 0;

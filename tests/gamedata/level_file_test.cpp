@@ -391,16 +391,16 @@ TEST(PlainFileName, RefusesNamesThatLeaveTheirFolder) {
                              "C:demo", "c:\\x", "..", ".", "de\nmo"}) {
         SCOPED_TRACE(name);
         try {
-            CheckPlainFileName(name, "Level");
+            CheckPlainFileName(name, "level");
             ADD_FAILURE() << "accepted";
         } catch (const EInOutError& e) {
             EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
-            EXPECT_NE(e.Message.find("Level"), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find("level name"), std::string::npos) << e.Message;
         }
     }
     for (const char* name : {"demo", "99", "", "...x", "a..b", "level.v2", "\xB9\xE6"}) {
         SCOPED_TRACE(name);
-        EXPECT_NO_THROW(CheckPlainFileName(name, "Level"));
+        EXPECT_NO_THROW(CheckPlainFileName(name, "level"));
     }
 }
 
