@@ -1,0 +1,60 @@
+#include "platform/window/WindowBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+// The real backend with SDL's dummy video driver: windows, frames and events work without a
+// display.
+TEST(SdlBackend, WorksUnderTheDummyVideoDriver) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    platform::WindowBackend& backend = platform::CurrentBackend();
+    EXPECT_FALSE(backend.Headless());
+
+    platform::WindowDesc desc;
+    desc.title = "smoke";
+    desc.clientWidth = 64;
+    desc.clientHeight = 48;
+    desc.borderless = true;
+    desc.topMost = true;
+    const HWND window = backend.CreateWindow(desc);
+    ASSERT_NE(window, nullptr);
+    backend.ShowWindow(window, true);
+    int width = 0, height = 0;
+    ASSERT_TRUE(backend.GetClientSize(window, width, height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+
+    std::vector<uint32_t> frame(64 * 48, 0xFF336699u);
+    backend.Present(window, frame.data(), 64, 48, 64, true);
+    backend.Present(window, frame.data(), 32, 24, 64, false);
+    backend.SetBounds(window, 10, 20, 80, 60);
+    ASSERT_TRUE(backend.GetClientSize(window, width, height));
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 60);
+    desc.hideCursor = true;
+    backend.Restyle(window, desc);
+
+    platform::InputEvent event;
+    for (int i = 0; i < 100 && backend.PollEvent(event); ++i) {
+    }
+    (void)backend.WaitEvent(event, 1);
+    EXPECT_NE(backend.KeyState(), nullptr);
+    EXPECT_GT(backend.Desktop().width, 0);
+
+    // Full screen keeps the client area at its own size; the picture is scaled.
+    platform::WindowDesc full = desc;
+    full.fullScreen = true;
+    full.clientWidth = 1024;
+    full.clientHeight = 768;
+    const HWND screen = backend.CreateWindow(full);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(backend.GetClientSize(screen, width, height));
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+
+    backend.DestroyWindow(screen);
+    backend.DestroyWindow(window);
+    EXPECT_FALSE(backend.GetClientSize(window, width, height));
+}
