@@ -3,6 +3,7 @@
 #include "tests/engine_core/EngineFixture.h"
 
 #include "platform/rtl/Cp1250.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Windows.h"
 
 #include <functional>
@@ -258,6 +259,25 @@ TEST_F(DeviceTest, ZeroSizeIsTakenFromTheWindowsClientArea) {
     EXPECT_EQ(core->Width, 640);
     EXPECT_EQ(core->Height, 480);
     EXPECT_EQ(platform::d3d9::Seam().lastPresentParameters.BackBufferWidth, 640u);
+}
+
+TEST_F(DeviceTest, ForAControlAZeroSizeIsTheControlsClientSize) {
+    const struct {
+        uint16_t width, height;
+        int32_t expectedWidth, expectedHeight;
+    } cases[] = {{0, 0, 400, 300}, {1024, 0, 1024, 300}, {0, 768, 400, 768}, {800, 600, 800, 600}};
+    for (const auto& c : cases) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 400, 300);
+        auto core = NewCore();
+        core->SetZBufferType(4);
+        core->InitDeviceForControl(c.width, c.height, &form, true);
+        EXPECT_TRUE(core->IsInitialized());
+        ASSERT_TRUE(form.HandleCreated()) << "the control's window is made when needed";
+        EXPECT_EQ(core->WindowHandle, form.Handle());
+        EXPECT_EQ(core->Width, c.expectedWidth);
+        EXPECT_EQ(core->Height, c.expectedHeight);
+    }
 }
 
 TEST_F(DeviceTest, TimerPeriodBegunByCreationEndsWithTheCore) {
