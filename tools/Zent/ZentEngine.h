@@ -104,7 +104,7 @@ public:
     void LogCardInfo();
 
     // Cached device states: only changes reach the device. With no device nothing happens,
-    // the caches included.
+    // the caches included; a number outside 7..209 is no render state and is ignored.
     void SetRenderState(uint8_t State, uint32_t Value);
     void SetZEnable(bool ZEnable, bool ZWrite);
     void SetFVF(uint32_t FVF, bool CacheOnly);
