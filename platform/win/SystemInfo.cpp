@@ -226,13 +226,11 @@ BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation) {
     const DWORD size = lpVersionInformation->dwOSVersionInfoSize;
     *lpVersionInformation = OSVERSIONINFOA{};
     lpVersionInformation->dwOSVersionInfoSize = size;
-    // "6.1.0-18-amd64": major 6, minor 1, build 0.
+    // Not a Windows version: major and minor stay 0, so no Windows name fits; the build number
+    // is the kernel release's third number ("6.1.0-18-amd64" gives 0).
     unsigned major = 0, minor = 0, build = 0;
     std::sscanf(u.release, "%u.%u.%u", &major, &minor, &build);
-    lpVersionInformation->dwMajorVersion = major;
-    lpVersionInformation->dwMinorVersion = minor;
     lpVersionInformation->dwBuildNumber = build;
-    lpVersionInformation->dwPlatformId = 0;
     std::string distribution = u.sysname;
     const std::string osRelease = ReadFile("/etc/os-release");
     if (const auto at = osRelease.find("PRETTY_NAME="); at != std::string::npos) {

@@ -47,8 +47,8 @@ struct SYSTEM_INFO {
 void GetSystemInfo(SYSTEM_INFO* lpSystemInfo);
 
 inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
-// Not a Windows system: the kernel's release as the version, no platform of the table's, the
-// distribution's name and the kernel release as the service-pack text.
+// Not a Windows system: major and minor version 0, the kernel release's third number as the
+// build, the distribution's name and the kernel release as the service-pack text.
 struct OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;
     DWORD dwMajorVersion;
