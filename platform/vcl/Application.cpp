@@ -1,5 +1,6 @@
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/KeyState.h"
 
 #include <algorithm>
 
@@ -71,6 +72,11 @@ TForm* TApplication::FindForm(HWND window) const {
 }
 
 void TApplication::Dispatch(const platform::InputEvent& event) {
+    if (event.kind == platform::InputEvent::Kind::KeyDown ||
+        event.kind == platform::InputEvent::Kind::KeyUp) {
+        platform::TrackKeyMessage(event.scancode,
+                                  event.kind == platform::InputEvent::Kind::KeyDown);
+    }
     TForm* form = FindForm(event.window);
     if (form == nullptr && event.window == nullptr) {
         // Keys typed while no window of the backend had the focus go to the main form.

@@ -229,6 +229,6 @@ public:
 namespace platform {
 // The virtual-key code of an SDL scancode; 0 for keys without one.
 WORD ScancodeToVirtualKey(int scancode);
-// Modifier and mouse-button state from the backend's key state.
+// Modifier keys held as of the key message being handled (as the message queue saw them).
 TShiftState CurrentShiftState();
 } // namespace platform

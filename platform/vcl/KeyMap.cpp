@@ -1,5 +1,5 @@
 #include "platform/vcl/Controls.h"
-#include "platform/window/WindowBackend.h"
+#include "platform/vcl/KeyState.h"
 
 #include <SDL_scancode.h>
 
@@ -118,16 +118,38 @@ WORD ScancodeToVirtualKey(int scancode) {
     }
 }
 
+namespace {
+bool modifiers[3][2] = {}; // shift, ctrl, alt; left and right
+}
+
+void TrackKeyMessage(int scancode, bool down) {
+    switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        modifiers[0][scancode == SDL_SCANCODE_RSHIFT] = down;
+        break;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        modifiers[1][scancode == SDL_SCANCODE_RCTRL] = down;
+        break;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        modifiers[2][scancode == SDL_SCANCODE_RALT] = down;
+        break;
+    default:
+        break;
+    }
+}
+
 TShiftState CurrentShiftState() {
-    const uint8_t* keys = CurrentBackend().KeyState();
     unsigned flags = 0;
-    if (keys[SDL_SCANCODE_LSHIFT] != 0 || keys[SDL_SCANCODE_RSHIFT] != 0) {
+    if (modifiers[0][0] || modifiers[0][1]) {
         flags |= ssShift;
     }
-    if (keys[SDL_SCANCODE_LCTRL] != 0 || keys[SDL_SCANCODE_RCTRL] != 0) {
+    if (modifiers[1][0] || modifiers[1][1]) {
         flags |= ssCtrl;
     }
-    if (keys[SDL_SCANCODE_LALT] != 0 || keys[SDL_SCANCODE_RALT] != 0) {
+    if (modifiers[2][0] || modifiers[2][1]) {
         flags |= ssAlt;
     }
     return flags;
