@@ -127,8 +127,12 @@ void ActionSaveLevel(TTrigger& T) {
     }
 }
 
+// Slot 0 holds the menu music, not an effect; a slot that holds nothing plays nothing.
 void ActionPlayWav(TTrigger& T) {
-    PlayEffect(Number(T.Param1));
+    const int32_t effect = Number(T.Param1);
+    if (effect >= 1) {
+        PlayEffect(effect);
+    }
 }
 
 void ActionLeverGate(TTrigger&) {
