@@ -280,4 +280,9 @@ void Canvas::SavePng(const std::string& path) const {
         throw std::runtime_error("cannot write " + path);
 }
 
+void Canvas::SaveJpg(const std::string& path, int quality) const {
+    if (!stbi_write_jpg(path.c_str(), width_, height_, 4, pixels_.data(), quality))
+        throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace content

@@ -55,6 +55,7 @@ public:
     Canvas KeyedOn(Rgba key) const;
     void SaveBmp(const std::string& path) const;
     void SavePng(const std::string& path) const;
+    void SaveJpg(const std::string& path, int quality) const;
 
 private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }

@@ -2,9 +2,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "content/generator/Actors.h"
+#include "content/generator/Audio.h"
+#include "content/generator/Levels.h"
 #include "content/generator/Output.h"
+#include "content/generator/Screens.h"
 #include "content/generator/Splash.h"
 #include "content/generator/Text.h"
+#include "content/generator/Themes.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,6 +20,27 @@ int main(int argc, char** argv) {
         const content::Output out(argv[1]);
         content::Fonts fonts;
         content::WriteSplash(out, fonts);
+        content::WritePlayerSet(out);
+        content::WriteEnemySets(out);
+        content::WriteBulletSet(out);
+        content::WriteParticleSet(out);
+        content::WriteThemes(out);
+        content::WriteLoadingBand(out, fonts);
+        content::WriteIntro(out, fonts);
+        content::WriteMainMenu(out, fonts);
+        content::WriteMiscSets(out, fonts);
+        content::WriteLevelPictures(
+            out, fonts,
+            {{"demo", "The Meadow", "Defeat the enemies, find the treasures"},
+             {"boss", "The Monster", "Shoot the monster of the valley"},
+             {"99", "The Way Home", "Hurry: the clock is running!"},
+             {"garden", "The Garden", "Water, mud and a lift"}});
+        content::WriteLevels(out);
+        content::WriteParticlePictures(out, fonts);
+        content::WriteEffects(out);
+        content::WriteMusic(out, content::kLevelNames, 4);
+        // Lines 1 to 3 are not read; the fourth switches the detailed background on.
+        out.WriteText("config.cfg", "[grelldemo]\r\nwidth=1024\r\nheight=768\r\n1\r\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "content: %s\n", e.what());
         return 1;
