@@ -106,6 +106,32 @@ bool CheckPng(const unsigned char* d, size_t n, Picture& out) {
     return true;
 }
 
+// Huffman tables of a DHT segment: at most 256 codes a table and no overfull code length, which
+// the decoder would otherwise write past its tables.
+bool CheckHuffmanTables(const unsigned char* d, size_t length) {
+    size_t at = 0;
+    while (at < length) {
+        if (length - at < 17 || (d[at] >> 4) > 1 || (d[at] & 15) > 3) {
+            return false;
+        }
+        uint32_t total = 0, code = 0;
+        for (uint32_t bits = 1; bits <= 16; ++bits) {
+            const uint32_t count = d[at + bits];
+            total += count;
+            code += count;
+            if (count != 0 && code - 1 >= (1u << bits)) {
+                return false;
+            }
+            code <<= 1;
+        }
+        if (total > 256 || total > length - at - 17) {
+            return false;
+        }
+        at += 17 + total;
+    }
+    return true;
+}
+
 bool CheckJpeg(const unsigned char* d, size_t n, Picture& out) {
     // Walk the marker segments up to the scan, then the entropy-coded data up to the end marker.
     size_t at = 2;
@@ -132,6 +158,9 @@ bool CheckJpeg(const unsigned char* d, size_t n, Picture& out) {
         }
         const size_t length = Be16(d + at + 2);
         if (length < 2 || length > n - at - 2) {
+            return false;
+        }
+        if (marker == 0xC4 && !CheckHuffmanTables(d + at + 4, length - 2)) {
             return false;
         }
         if ((marker == 0xC0 || marker == 0xC1 || marker == 0xC2) && length >= 8) {
