@@ -13,9 +13,21 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
     colWidths_.assign(5, defaultColWidth_);
 }
 
+void TStringGrid::SetFixedRows(int value) {
+    fixedRows_ = std::max(value, 0);
+    topRow_ = std::min(fixedRows_, MaxTopRow());
+    Select(Col(), Row(), false);
+}
+
+void TStringGrid::SetFixedCols(int value) {
+    fixedCols_ = std::max(value, 0);
+    leftCol_ = std::min(fixedCols_, MaxLeftCol());
+    Select(Col(), Row(), false);
+}
+
 void TStringGrid::SetColCount(int value) {
     colWidths_.resize(static_cast<std::size_t>(std::max(value, 1)), defaultColWidth_);
-    leftCol_ = std::clamp(leftCol_, FixedCols, std::max(FixedCols, ColCount() - 1));
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, ColCount() - 1));
     Invalidate();
 }
 
@@ -24,7 +36,7 @@ void TStringGrid::SetRowCount(int value) {
     if (static_cast<int>(cells_.size()) > rowCount_) {
         cells_.resize(static_cast<std::size_t>(rowCount_));
     }
-    topRow_ = std::clamp(topRow_, FixedRows, std::max(FixedRows, rowCount_ - 1));
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
     Invalidate();
 }
 
@@ -63,15 +75,15 @@ void TStringGrid::SetCells(int col, int row, std::string value) {
 }
 
 int TStringGrid::MaxTopRow() const {
-    return std::max(FixedRows, rowCount_ - 1);
+    return std::max(fixedRows_, rowCount_ - 1);
 }
 
 int TStringGrid::MaxLeftCol() const {
-    return std::max(FixedCols, ColCount() - 1);
+    return std::max(fixedCols_, ColCount() - 1);
 }
 
 void TStringGrid::SetTopRow(int value) {
-    const int next = std::clamp(value, FixedRows, MaxTopRow());
+    const int next = std::clamp(value, fixedRows_, MaxTopRow());
     if (next != topRow_) {
         topRow_ = next;
         Invalidate();
@@ -79,7 +91,7 @@ void TStringGrid::SetTopRow(int value) {
 }
 
 void TStringGrid::SetLeftCol(int value) {
-    const int next = std::clamp(value, FixedCols, MaxLeftCol());
+    const int next = std::clamp(value, fixedCols_, MaxLeftCol());
     if (next != leftCol_) {
         leftCol_ = next;
         Invalidate();
@@ -88,13 +100,13 @@ void TStringGrid::SetLeftCol(int value) {
 
 int TStringGrid::VisibleRowCount() const {
     const int step = DefaultRowHeight + GridLineWidth;
-    const int room = CellArea().Height() - FixedRows * step;
+    const int room = CellArea().Height() - fixedRows_ * step;
     return std::max(0, room / step);
 }
 
 bool TStringGrid::NeedsVertical() const {
-    return (rowCount_ - FixedRows) * (DefaultRowHeight + GridLineWidth) >
-           Height() - FixedRows * (DefaultRowHeight + GridLineWidth);
+    return (rowCount_ - fixedRows_) * (DefaultRowHeight + GridLineWidth) >
+           Height() - fixedRows_ * (DefaultRowHeight + GridLineWidth);
 }
 
 bool TStringGrid::NeedsHorizontal() const {
@@ -115,9 +127,9 @@ vcl_paint::ScrollBar TStringGrid::VerticalBar() const {
     bar.vertical = true;
     const TRect area = CellArea();
     bar.rect = Rect(area.Right, 0, Width(), area.Bottom);
-    bar.range = rowCount_ - FixedRows;
+    bar.range = rowCount_ - fixedRows_;
     bar.page = std::max(1, VisibleRowCount());
-    bar.position = topRow_ - FixedRows;
+    bar.position = topRow_ - fixedRows_;
     return bar;
 }
 
@@ -126,15 +138,15 @@ vcl_paint::ScrollBar TStringGrid::HorizontalBar() const {
     bar.vertical = false;
     const TRect area = CellArea();
     bar.rect = Rect(0, area.Bottom, area.Right, Height());
-    bar.range = ColCount() - FixedCols;
+    bar.range = ColCount() - fixedCols_;
     bar.page = 1;
-    bar.position = leftCol_ - FixedCols;
+    bar.position = leftCol_ - fixedCols_;
     return bar;
 }
 
 int TStringGrid::ColumnLeft(int col) const {
     int x = 0;
-    for (int c = 0; c < FixedCols && c < ColCount(); ++c) {
+    for (int c = 0; c < fixedCols_ && c < ColCount(); ++c) {
         if (c == col) {
             return x;
         }
@@ -152,10 +164,10 @@ int TStringGrid::ColumnLeft(int col) const {
 TRect TStringGrid::CellRect(int col, int row) const {
     const int left = ColumnLeft(col);
     int top = -1;
-    if (row < FixedRows) {
+    if (row < fixedRows_) {
         top = row * (DefaultRowHeight + GridLineWidth);
     } else if (row >= topRow_) {
-        top = (FixedRows + row - topRow_) * (DefaultRowHeight + GridLineWidth);
+        top = (fixedRows_ + row - topRow_) * (DefaultRowHeight + GridLineWidth);
     }
     if (left < 0 || top < 0 || col >= ColCount() || row >= rowCount_) {
         return Rect(0, 0, 0, 0);
@@ -179,14 +191,14 @@ void TStringGrid::CellAt(int x, int y, int& col, int& row) const {
     }
     const int step = DefaultRowHeight + GridLineWidth;
     const int slot = y / step;
-    const int r = slot < FixedRows ? slot : topRow_ + slot - FixedRows;
+    const int r = slot < fixedRows_ ? slot : topRow_ + slot - fixedRows_;
     if (r < rowCount_) {
         row = r;
     }
 }
 
 int TStringGrid::SizingColumnAt(int x, int y) const {
-    if ((Options & goColSizing) == 0 || y >= FixedRows * (DefaultRowHeight + GridLineWidth)) {
+    if ((Options & goColSizing) == 0 || y >= fixedRows_ * (DefaultRowHeight + GridLineWidth)) {
         return -1;
     }
     for (int c = 0; c < ColCount(); ++c) {
@@ -210,7 +222,7 @@ void TStringGrid::Paint(TCanvas& canvas) {
     const auto saved = canvas.Save();
     canvas.Narrow(area, Point(0, 0));
     for (int row = 0; row < rowCount_; ++row) {
-        if (row >= FixedRows && row < topRow_) {
+        if (row >= fixedRows_ && row < topRow_) {
             continue;
         }
         const TRect probe = CellRect(0, row);
@@ -222,7 +234,7 @@ void TStringGrid::Paint(TCanvas& canvas) {
             if (cell.Width() <= 0 || cell.Left >= area.Right) {
                 continue;
             }
-            const bool fixed = row < FixedRows || col < FixedCols;
+            const bool fixed = row < fixedRows_ || col < fixedCols_;
             // Lines: fixed cells by the fixed options, others by the plain ones.
             const bool vert = (Options & (fixed ? goFixedVertLine : goVertLine)) != 0;
             const bool horz = (Options & (fixed ? goFixedHorzLine : goHorzLine)) != 0;
@@ -272,8 +284,8 @@ void TStringGrid::Paint(TCanvas& canvas) {
 }
 
 void TStringGrid::Select(int col, int row, bool extend) {
-    col = std::clamp(col, FixedCols, std::max(FixedCols, ColCount() - 1));
-    row = std::clamp(row, FixedRows, std::max(FixedRows, rowCount_ - 1));
+    col = std::clamp(col, fixedCols_, std::max(fixedCols_, ColCount() - 1));
+    row = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
     if (!extend || (Options & goRangeSelect) == 0) {
         anchor_ = TGridRect{col, row, col, row};
     }
@@ -289,9 +301,9 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         }
         const TPoint p = Point(X, Y);
         if (NeedsVertical() && VerticalBar().rect.Contains(p)) {
-            SetTopRow(FixedRows + VerticalBar().Click(p));
+            SetTopRow(fixedRows_ + VerticalBar().Click(p));
         } else if (NeedsHorizontal() && HorizontalBar().rect.Contains(p)) {
-            SetLeftCol(FixedCols + HorizontalBar().Click(p));
+            SetLeftCol(fixedCols_ + HorizontalBar().Click(p));
         } else if (const int sizing = SizingColumnAt(X, Y); sizing >= 0) {
             sizingCol_ = sizing;
             sizingStartX_ = X;
@@ -299,7 +311,7 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         } else {
             int col = -1, row = -1;
             CellAt(X, Y, col, row);
-            if (col >= FixedCols && row >= FixedRows) {
+            if (col >= fixedCols_ && row >= fixedRows_) {
                 Select(col, row, Shift.Contains(ssShift));
                 selecting_ = true;
             }
@@ -314,7 +326,7 @@ void TStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
     } else if (selecting_) {
         int col = -1, row = -1;
         CellAt(X, Y, col, row);
-        if (col >= FixedCols && row >= FixedRows) {
+        if (col >= fixedCols_ && row >= fixedRows_) {
             Select(col, row, true);
         }
     }

@@ -40,8 +40,10 @@ public:
     void SetColCount(int value);
     int RowCount() const { return rowCount_; }
     void SetRowCount(int value);
-    int FixedRows = 1;
-    int FixedCols = 1;
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int value);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int value);
     int DefaultColWidth() const { return defaultColWidth_; }
     // Sets every column to the width.
     void SetDefaultColWidth(int value);
@@ -98,6 +100,8 @@ private:
     int MaxLeftCol() const;
     void Select(int col, int row, bool extend);
 
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
     std::vector<int> colWidths_;
     int rowCount_ = 5;
     int defaultColWidth_ = 64;

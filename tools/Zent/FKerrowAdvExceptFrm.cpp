@@ -13,6 +13,8 @@ constexpr double kDaysFrom1601To1899 = 109205.0;
 
 } // namespace
 
+std::function<void(TKerrowAdvExceptFrm& Form)> KerrowReportShown;
+
 void DrawErrorPicture(TBitmap& bitmap) {
     constexpr int kSize = 52;
     bitmap.SetSize(kSize, kSize);
@@ -60,8 +62,8 @@ TStringGrid* TKerrowAdvExceptFrm::MakeGrid(TWinControl* page, int colCount, int 
     grid->SetColCount(colCount);
     grid->SetDefaultColWidth(defaultColWidth);
     grid->SetRowCount(2);
-    grid->FixedRows = 1;
-    grid->FixedCols = 0;
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
     grid->DefaultRowHeight = 16;
     grid->DefaultDrawing = false;
     grid->SetColor(clWhite);
@@ -226,6 +228,9 @@ void TKerrowAdvExceptFrm::ShowExceptionInfo(const std::exception& E) {
     Button2->SetEnabled(true);
     if (!Visible()) {
         Show();
+    }
+    if (KerrowReportShown) {
+        KerrowReportShown(*this);
     }
     do {
         Application->ProcessMessages();

@@ -1,0 +1,293 @@
+#include "platform/rtl/Cp1250.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/window/WindowBackend.h"
+#include "tools/Zent/FKerrowAdvExcept.h"
+#include "tools/Zent/FKerrowAdvExceptFrm.h"
+
+#include <SDL_scancode.h>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace {
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+bool SavePng(const std::string& path, const Frame& frame) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(frame.argb.size() * 3);
+    for (uint32_t p : frame.argb) {
+        rgb.push_back(static_cast<uint8_t>(p >> 16));
+        rgb.push_back(static_cast<uint8_t>(p >> 8));
+        rgb.push_back(static_cast<uint8_t>(p));
+    }
+    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(), frame.width * 3) != 0;
+}
+
+bool LoadPng(const std::string& path, Frame& frame) {
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &frame.width, &frame.height, &channels, 3);
+    if (data == nullptr) {
+        return false;
+    }
+    frame.argb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    for (std::size_t i = 0; i < frame.argb.size(); ++i) {
+        frame.argb[i] = 0xFF000000u | (data[i * 3] << 16) | (data[i * 3 + 1] << 8) | data[i * 3 + 2];
+    }
+    stbi_image_free(data);
+    return true;
+}
+
+// Compares a frame with its stored picture byte for byte. VORBEL_UPDATE_GOLDEN=1 stores it
+// instead; on a mismatch the new frame and a difference picture go into the build folder.
+void ExpectGolden(const std::string& name, const Frame& frame) {
+    const std::string golden = std::string(VORBEL_GOLDEN_DIR) + "/" + name + ".png";
+    const char* update = std::getenv("VORBEL_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::filesystem::create_directories(VORBEL_GOLDEN_DIR);
+        ASSERT_TRUE(SavePng(golden, frame));
+        return;
+    }
+    Frame stored;
+    ASSERT_TRUE(LoadPng(golden, stored)) << "no stored picture " << golden << " (VORBEL_UPDATE_GOLDEN=1 makes it)";
+    bool same = stored.width == frame.width && stored.height == frame.height;
+    Frame difference{frame.width, frame.height, std::vector<uint32_t>(frame.argb.size(), 0xFF000000u)};
+    std::size_t differing = 0;
+    if (same) {
+        for (std::size_t i = 0; i < frame.argb.size(); ++i) {
+            if ((stored.argb[i] & 0xFFFFFF) != (frame.argb[i] & 0xFFFFFF)) {
+                difference.argb[i] = 0xFFFF0000u;
+                ++differing;
+            }
+        }
+        same = differing == 0;
+    }
+    if (!same) {
+        SavePng(name + ".new.png", frame);
+        SavePng(name + ".diff.png", difference);
+    }
+    EXPECT_TRUE(same) << name << ": " << frame.width << "x" << frame.height << " against " << stored.width << "x"
+                      << stored.height << ", " << differing << " pixels differ; see " << name << ".new.png";
+}
+
+// Drives a report window from its paint events: each step runs at the start of one paint (the
+// form's background is drawn, its controls not yet), after the events of the step before were
+// dispatched; the frame presented last is the one before. Once the steps are done, Return
+// answers the window.
+class Script {
+public:
+    explicit Script(platform::HeadlessBackend& backend) : backend_(backend) {}
+
+    using Step = std::function<void(TKerrowAdvExceptFrm&)>;
+    std::vector<Step> steps;
+    std::map<std::string, Frame> captures;
+
+    void Attach(TKerrowAdvExceptFrm& form) {
+        form.OnPaint = [this, &form](TObject*) {
+            if (next_ < steps.size()) {
+                steps[next_++](form);
+            } else if (!answered_) {
+                answered_ = true;
+                PressReturn();
+            } else if (++extra_ > 50) {
+                form.Hide(); // the window did not answer Return: end the loop, the test fails
+            }
+            form.MarkDirty();
+        };
+    }
+    bool Answered() const { return answered_ && extra_ <= 50; }
+
+    // Steps.
+    Step Capture(const std::string& name) {
+        return [this, name](TKerrowAdvExceptFrm& form) {
+            Frame& frame = captures[name];
+            frame.argb = backend_.LastFrame(form.Handle(), frame.width, frame.height);
+        };
+    }
+    Step Click(std::function<TPoint(TKerrowAdvExceptFrm&)> where) {
+        return [this, where](TKerrowAdvExceptFrm& form) {
+            const TPoint p = where(form);
+            for (auto kind : {platform::InputEvent::Kind::MouseDown, platform::InputEvent::Kind::MouseUp}) {
+                platform::InputEvent event;
+                event.kind = kind;
+                event.window = form.Handle();
+                event.x = p.X;
+                event.y = p.Y;
+                event.button = 1;
+                backend_.QueueEvent(event);
+            }
+        };
+    }
+    static Step Nothing() {
+        return [](TKerrowAdvExceptFrm&) {};
+    }
+    void PressReturn() {
+        backend_.PressKey(SDL_SCANCODE_RETURN);
+        backend_.ReleaseKey(SDL_SCANCODE_RETURN);
+    }
+
+private:
+    platform::HeadlessBackend& backend_;
+    std::size_t next_ = 0;
+    bool answered_ = false;
+    int extra_ = 0;
+};
+
+TPoint CentreOf(TControl* control) {
+    return control->ClientToForm(Point(control->Width() / 2, control->Height() / 2));
+}
+
+TPoint TabCentre(TKerrowAdvExceptFrm& form, int index) {
+    const TRect r = form.TabControl1->TabRect(index);
+    return form.TabControl1->ClientToForm(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+}
+
+// The General values depend on the machine; the pictures show fixed ones in their place.
+void FixGeneralValues(TKerrowAdvExceptFrm& form) {
+    for (int row = 1; row < form.GeneralGrid->RowCount(); ++row) {
+        if (form.GeneralGrid->Cells(0, row)[1] != ' ') {
+            form.GeneralGrid->SetCells(1, row, "value " + std::to_string(row));
+        }
+    }
+}
+
+class ReportWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallBackend(&backend_);
+        platform::SetCpuInfoText("vendor_id\t: GenuineIntel\n");
+        watcher_ = new TKerrowExceptWatcher();
+        form_ = new TKerrowAdvExceptFrm(nullptr);
+    }
+    void TearDown() override {
+        KerrowReportShown = nullptr;
+        form_->Free();
+        delete watcher_;
+        Application->Reset();
+        platform::SetCpuInfoText(nullptr);
+        platform::InstallBackend(nullptr);
+    }
+
+    platform::HeadlessBackend backend_;
+    TKerrowExceptWatcher* watcher_ = nullptr;
+    TKerrowAdvExceptFrm* form_ = nullptr;
+    EConvertError error_{"'12&3' is not a valid integer value, and this message is long enough to wrap onto a "
+                         "second line of the label"};
+};
+
+} // namespace
+
+TEST_F(ReportWindow, CompactBoxAnswersEnter) {
+    Script script(backend_);
+    script.steps = {Script::Nothing(), script.Capture("compact")};
+    script.Attach(*form_);
+    form_->ShowExceptionInfo(error_);
+    EXPECT_TRUE(script.Answered());
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_EQ(form_->ExceptionObject, &error_);
+    EXPECT_EQ(form_->ClientWidth(), 451);
+    EXPECT_EQ(form_->ClientHeight(), 146);
+    EXPECT_EQ(form_->BorderStyle(), bsSingle);
+    EXPECT_FALSE(form_->Panel5->Visible());
+    EXPECT_EQ(form_->DetailsFilled, 0);
+    ExpectGolden("compact", script.captures["compact"]);
+}
+
+TEST_F(ReportWindow, LabelShowsAmpersandsAndWraps) {
+    form_->Label1->SetCaption(error_.what());
+    TBitmap scratch;
+    scratch.SetSize(8, 8);
+    form_->SetBounds(0, 0, 451, 146);
+    const std::vector<std::string> lines = form_->Label1->Lines(*scratch.Canvas());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("'12&3'"), std::string::npos);
+}
+
+TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
+    struct Log {
+        void Dump(TMemoryStream* stream) {
+            const std::string rtf =
+                "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red0\\green0\\blue128;"
+                "\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red128\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\qc\\b\\f0"
+                "\\fs20 ZENT ENGINE debug/log file.\\par\\pard\\fs16\\b0\r\n\\cf1\\b 12:00:00 \\cf0 OG\\'d3LNE\\tab\\tab\\b0"
+                "\\cf0 Wersja silnika: 1.0\\par\r\n\\cf3\\b 12:00:01 \\cf4 B\\'a3\\'a5D\\tab\\b0\\cf0 Nie mog\\'ea.\\par\r\n}";
+            stream->Write(rtf.data(), static_cast<int64_t>(rtf.size()));
+            stream->SetPosition(0);
+        }
+    } log;
+    watcher_->OnAdditionalInfo = TAdditionalInfoEvent(&log, &Log::Dump);
+    Script script(backend_);
+    const auto button2 = [](TKerrowAdvExceptFrm& f) { return CentreOf(f.Button2); };
+    script.steps = {script.Click(button2),
+                    FixGeneralValues,
+                    script.Capture("expanded_general"),
+                    script.Click(button2), // disabled now: nothing happens
+                    script.Click([](TKerrowAdvExceptFrm& f) { return TabCentre(f, 1); }),
+                    Script::Nothing(),
+                    script.Capture("expanded_callstack"),
+                    script.Click([](TKerrowAdvExceptFrm& f) { return TabCentre(f, 3); }),
+                    Script::Nothing(),
+                    script.Capture("expanded_additional")};
+    script.Attach(*form_);
+    form_->ShowExceptionInfo(error_);
+    EXPECT_TRUE(script.Answered());
+    EXPECT_EQ(form_->DetailsFilled, 1);
+    EXPECT_FALSE(form_->Button2->Enabled());
+    EXPECT_EQ(form_->ClientWidth(), 630);
+    EXPECT_EQ(form_->ClientHeight(), 370);
+    EXPECT_EQ(form_->BorderStyle(), bsSizeable);
+    EXPECT_TRUE(form_->Panel5->Visible());
+    EXPECT_EQ(form_->Notebook1->ActivePage(), "Additional");
+    EXPECT_EQ(form_->Panel1->Height(), 73);
+    EXPECT_EQ(form_->Panel2->Height(), 72);
+    EXPECT_EQ(form_->Panel5->Height(), 370 - 73 - 72);
+    ExpectGolden("expanded_general", script.captures["expanded_general"]);
+    ExpectGolden("expanded_callstack", script.captures["expanded_callstack"]);
+    ExpectGolden("expanded_additional", script.captures["expanded_additional"]);
+}
+
+TEST_F(ReportWindow, TabsOutsideTheFourPagesChangeNothing) {
+    form_->TabControl1->SetTabIndex(2);
+    form_->TabControl1Change(nullptr);
+    EXPECT_EQ(form_->Notebook1->ActivePage(), "Modules");
+    form_->TabControl1->SetTabIndex(-1);
+    form_->TabControl1Change(nullptr);
+    EXPECT_EQ(form_->Notebook1->ActivePage(), "Modules");
+}
+
+TEST_F(ReportWindow, ACloseRequestHidesTheBox) {
+    KerrowReportShown = [this](TKerrowAdvExceptFrm& form) {
+        platform::InputEvent close;
+        close.kind = platform::InputEvent::Kind::Close;
+        close.window = form.Handle();
+        backend_.QueueEvent(close);
+    };
+    form_->ShowExceptionInfo(error_);
+    EXPECT_FALSE(form_->Visible());
+}
+
+TEST_F(ReportWindow, AnEscapedExceptionOpensTheReportAndTheProgramGoesOn) {
+    int shown = 0;
+    KerrowReportShown = [this, &shown](TKerrowAdvExceptFrm& form) {
+        ++shown;
+        EXPECT_EQ(form.Label1->Caption(), "boom");
+        backend_.PressKey(SDL_SCANCODE_RETURN);
+        backend_.ReleaseKey(SDL_SCANCODE_RETURN);
+    };
+    EXPECT_FALSE(Application->Guard(nullptr, [] { throw EInOutError("boom"); }));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Application->Guard(nullptr, [] {}));
+}
