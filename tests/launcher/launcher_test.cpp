@@ -64,7 +64,6 @@ protected:
         for (int i = 0; i < 1000 && !fs::exists(path); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return fs::exists(path);
     }
 
@@ -77,7 +76,9 @@ TEST_F(LauncherRun, StartsTheGameOfItsOwnFolderInTheInheritedDirectoryAndDoesNot
     // The game waits for a file that appears only after the launcher has ended.
     WriteGame(gameFolder / "vorbel.dll",
               "while [ ! -f go ]; do sleep 0.01; done\n"
-              "{ pwd; echo \"$#\"; echo \"$0\"; } > \"$(dirname \"$0\")/started.txt\"");
+              "out=\"$(dirname \"$0\")\"\n"
+              "{ pwd; echo \"$#\"; echo \"$0\"; } > \"$out/started.tmp\"\n"
+              "mv \"$out/started.tmp\" \"$out/started.txt\"");
     EXPECT_EQ(RunLauncher(), 0);
     std::ofstream(workFolder / "go") << "";
     ASSERT_TRUE(WaitFor(gameFolder / "started.txt"));

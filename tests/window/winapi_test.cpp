@@ -138,13 +138,13 @@ TEST(WinExec, StartsTheProgramWithoutWaitingAndInheritsTheDirectory) {
     WriteScript(
         program,
         "while [ ! -f go ]; do sleep 0.01; done\n"
-        "pwd > \"$(dirname \"$0\")/cwd.txt\"\necho \"$1|$2\" >> \"$(dirname \"$0\")/cwd.txt\"");
+        "out=\"$(dirname \"$0\")\"\n"
+        "{ pwd; echo \"$1|$2\"; } > \"$out/cwd.tmp\" && mv \"$out/cwd.tmp\" \"$out/cwd.txt\"");
     const std::string line = "\"" + program.string() + "\" one \"two words\"";
     EXPECT_GT(WinExec(line.c_str(), SW_SHOWNORMAL), 31u);
     // The program waits for this file, so WinExec has returned before it went on.
     std::ofstream("go") << "";
     ASSERT_TRUE(WaitForFile(program.parent_path() / "cwd.txt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(program.parent_path() / "cwd.txt");
     std::string cwd, args;
     std::getline(in, cwd);
