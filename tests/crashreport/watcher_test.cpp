@@ -194,15 +194,13 @@ TEST(ModuleList, ListsTheLoadedObjectsWithVersionsSizesAndDates) {
 TEST(ModuleList, OurProgramsCarryTheirVersions) {
     const char* dist = std::getenv("VORBEL_DIST_DIR");
     if (dist == nullptr) {
-        GTEST_SKIP() << "VORBEL_DIST_DIR not set";
+        dist = VORBEL_BUILD_DIST_DIR;
     }
     const std::pair<std::string, std::string> programs[] = {{"vorbrun", "1.0.0.92"},
                                                             {"data/splash.exe", "1.0.0.0"}};
     for (const auto& [file, version] : programs) {
         const std::string path = std::string(dist) + "/" + file;
-        if (!std::filesystem::exists(path)) {
-            continue; // not built in this flavour
-        }
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
         const TFileVersionInfo info(path);
         ASSERT_TRUE(info.CurrentStrings) << path;
         EXPECT_EQ(info.GetStringValue(4), version);
