@@ -24,7 +24,11 @@ bool IsId(std::span<const uint8_t> data, std::size_t at, const char (&id)[5]) {
 }
 
 constexpr uint16_t kFormatPcm = 1;
+// Rates outside this range are no sound file anyone writes; below it the conversion to the
+// device rate would blow a small file up beyond reason.
+constexpr uint32_t kMinSampleRate = 1000;
 constexpr uint32_t kMaxSampleRate = 384000;
+constexpr std::size_t kMaxDeviceBytes = std::size_t{512} << 20;
 
 } // namespace
 
@@ -59,8 +63,9 @@ std::optional<WavSound> ParseWav(std::span<const uint8_t> file) {
             blockAlign = Read16(file, body + 12);
             format.bitsPerSample = Read16(file, body + 14);
             if (tag != kFormatPcm || (format.channels != 1 && format.channels != 2) ||
-                (format.bitsPerSample != 8 && format.bitsPerSample != 16) || rate == 0 ||
-                rate > kMaxSampleRate || blockAlign != format.channels * format.bitsPerSample / 8) {
+                (format.bitsPerSample != 8 && format.bitsPerSample != 16) ||
+                rate < kMinSampleRate || rate > kMaxSampleRate ||
+                blockAlign != format.channels * format.bitsPerSample / 8) {
                 return std::nullopt;
             }
             format.sampleRate = static_cast<int>(rate);
@@ -91,7 +96,8 @@ std::vector<uint8_t> ConvertToStereo16(const WavSound& sound, int deviceRate) {
         return {};
     }
     const std::size_t inLength = sound.samples.size();
-    if (inLength > static_cast<std::size_t>(std::numeric_limits<int>::max() / cvt.len_mult)) {
+    if (inLength > static_cast<std::size_t>(std::numeric_limits<int>::max() / cvt.len_mult) ||
+        inLength * static_cast<std::size_t>(cvt.len_mult) > kMaxDeviceBytes) {
         return {};
     }
     std::vector<uint8_t> buffer(inLength * static_cast<std::size_t>(cvt.len_mult));
@@ -101,7 +107,8 @@ std::vector<uint8_t> ConvertToStereo16(const WavSound& sound, int deviceRate) {
     if (SDL_ConvertAudio(&cvt) < 0) {
         return {};
     }
-    buffer.resize(static_cast<std::size_t>(cvt.len_cvt));
+    const auto length = static_cast<std::size_t>(cvt.len_cvt);
+    buffer.resize(length - length % 4); // whole 16-bit stereo frames
     return buffer;
 }
 

@@ -18,12 +18,13 @@ struct WavSound {
     std::span<const uint8_t> samples; // whole frames only, pointing into the file's bytes
 };
 
-// Parses a RIFF/WAVE file held in memory. Nothing for a file that is not a PCM WAV of 8 or 16 bits
-// and one or two channels, or whose chunks run past the end of the data.
+// Parses a RIFF/WAVE file held in memory. Nothing for a file that is not a PCM WAV of 8 or 16 bits,
+// one or two channels and 1000 to 384000 Hz, or whose chunks run past the end of the data.
 std::optional<WavSound> ParseWav(std::span<const uint8_t> file);
 
 // The sound's samples as signed 16-bit stereo at the given rate (native byte order), ready for the
-// mixer. Empty for a sound without frames or when the conversion cannot be set up.
+// mixer. Empty for a sound without frames, one that would exceed 512 MB, or when the conversion
+// cannot be set up.
 std::vector<uint8_t> ConvertToStereo16(const WavSound& sound, int deviceRate);
 
 } // namespace platform::dmusic

@@ -204,22 +204,24 @@ TEST_F(SoundTest, WithoutAnAudioDeviceEverythingRunsSilently) {
 }
 
 TEST_F(SoundTest, PlaysOnceLoopsUntilFreedAndOverlaps) {
-    WriteFile("short.wav", ToneWav(441)); // 20 ms
+    // Half a second: long enough that the mixer cannot finish it between a play and a look.
+    WriteFile("once.wav", ToneWav(11025));
     auto core = NewCore();
     TZentSound* sound = core->GetSound();
     sound->InitAudio(2, 32);
     ASSERT_EQ(platform::dmusic::OpenDevice().rate, 22100) << "the dummy audio driver opens";
-    const int32_t once = sound->LoadSFX("short.wav");
+    const int32_t once = sound->LoadSFX("once.wav");
     const int32_t loop = sound->LoadSFX("a.wav");
-    IDirectMusicSegment8* onceSegment = sound->Sounds[once].Segment.Get();
-    IDirectMusicSegment8* loopSegment = sound->Sounds[loop].Segment.Get();
+    // Copies of their own, so the segments outlive their slots.
+    const ComPtr<IDirectMusicSegment8> onceSegment = sound->Sounds[once].Segment;
+    const ComPtr<IDirectMusicSegment8> loopSegment = sound->Sounds[loop].Segment;
 
     TestSeam().events.clear();
     sound->Play(once, 0, true);
     sound->Play(once, 0, true);
     sound->Play(loop, -1, false);
-    EXPECT_EQ(platform::dmusic::SoundingInstances(onceSegment), 2);
-    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment), 1);
+    EXPECT_EQ(platform::dmusic::SoundingInstances(onceSegment.Get()), 2);
+    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment.Get()), 1);
     ASSERT_EQ(TestSeam().events.size(), 3u);
     for (const SoundEvent& e : TestSeam().events) {
         EXPECT_EQ(e.kind, Kind::Play);
@@ -228,23 +230,25 @@ TEST_F(SoundTest, PlaysOnceLoopsUntilFreedAndOverlaps) {
     EXPECT_EQ(TestSeam().events[0].repeats, 0u);
     EXPECT_EQ(TestSeam().events[2].repeats, DMUS_SEG_REPEAT_INFINITE);
 
-    // Well past the short sound's end and several lengths of the looped one.
-    ASSERT_TRUE(MixFrames(4 * 2205 + 4096));
-    EXPECT_EQ(platform::dmusic::SoundingInstances(onceSegment), 0);
-    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment), 1);
+    // Past the once-played sound's end (11050 frames at the device rate, plus two mixing
+    // blocks), which is many lengths of the looped one.
+    ASSERT_TRUE(MixFrames(11050 + 2 * 4096));
+    EXPECT_EQ(platform::dmusic::SoundingInstances(onceSegment.Get()), 0);
+    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment.Get()), 1);
 
     // Stop with Skip set leaves it; Stop stops it; FreeSound stops, unloads and frees.
     TestSeam().events.clear();
     sound->Stop(loop, 1);
-    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment), 1);
+    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment.Get()), 1);
     sound->Play(loop, -1, false);
-    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment), 2);
+    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment.Get()), 2);
     sound->FreeSound(loop);
-    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment), 0);
+    EXPECT_EQ(platform::dmusic::SoundingInstances(loopSegment.Get()), 0);
     EXPECT_EQ(Kinds(TestSeam().events), (std::vector<Kind>{Kind::Play, Kind::Stop, Kind::Unload}));
     EXPECT_EQ(TestSeam().events[1].flags, DMUS_SEGF_DEFAULT);
     EXPECT_EQ(TestSeam().events[1].file, "a.wav");
-    EXPECT_EQ(TestSeam().liveSegments, 1);
+    EXPECT_FALSE(sound->Sounds[loop].Segment);
+    EXPECT_EQ(TestSeam().liveSegments, 2); // the slot's reference went, the test's stays
 }
 
 TEST_F(SoundTest, ShutdownStopsAndUnloadsEverySoundBeforeClosingThePerformance) {

@@ -57,10 +57,11 @@ TEST(WavReader, ReadsPcmOfBothWidthsAndChannelCounts) {
         std::size_t bytes;
         std::size_t wholeFrameBytes;
     };
+    // An odd length ends in a pad byte; a trailing partial frame is dropped.
     const Case cases[] = {
-        {1, 22050, 8, 101, 101},                            // odd length: padded chunk
-        {1, 11025, 16, 200, 200}, {2, 44100, 16, 202, 200}, // a trailing partial frame is dropped
-        {2, 8000, 8, 64, 64},     {1, 96000, 16, 2, 2},
+        {1, 22050, 8, 101, 101}, {1, 11025, 16, 200, 200}, {2, 44100, 16, 202, 200},
+        {2, 8000, 8, 64, 64},    {1, 96000, 16, 2, 2},     {1, 1000, 8, 3, 3},
+        {2, 384000, 16, 8, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << "ch " << c.rate << "Hz " << c.bits);
@@ -107,6 +108,8 @@ TEST(WavReader, RefusesWhatIsNoPcmWavOrRunsPastTheEnd) {
         {"three channels", patched(22, {3, 0})},
         {"no channels", patched(22, {0, 0})},
         {"rate zero", patched(24, {0, 0, 0, 0})},
+        {"rate 999", patched(24, {0xE7, 0x03, 0, 0})},
+        {"rate 384001", patched(24, {0x01, 0xDC, 0x05, 0})},
         {"24-bit", patched(34, {24, 0})},
         {"block align wrong", patched(32, {2, 0})},
         {"data size past the end", patched(40, {0xFF, 0xFF, 0, 0})},
