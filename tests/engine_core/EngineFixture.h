@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+// A code page 1250 literal as a string.
+inline std::string Str(std::string_view text) {
+    return std::string(text);
+}
 // Texts of mixed kinds (code page 1250 literals among them) as strings.
 std::vector<std::string> Texts(std::initializer_list<std::string_view> texts);
 

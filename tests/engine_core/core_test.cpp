@@ -130,9 +130,8 @@ TEST_F(CoreTest, OptionsAreRefusedWithAnErrorOnceTheDeviceExists) {
         auto core = NewCoreWithDevice(true);
         option.set(*core);
         EXPECT_FALSE(option.changed(*core)) << option.name;
-        EXPECT_EQ(LogEntries().back(), "\\cf3 " + std::string("BŁĄD\\tab\\tab"_cp) +
-                                           "\\tab\\b0\\cf4 " + std::string(option.refusal) +
-                                           "\\par")
+        EXPECT_EQ(LogEntries().back(), "\\cf3 " + Str("BŁĄD\\tab\\tab"_cp) + "\\tab\\b0\\cf4 " +
+                                           std::string(option.refusal) + "\\par")
             << option.name;
     }
 }

@@ -300,7 +300,7 @@ TEST_F(DeviceTest, ReleaseClearsTheModeAndLogsTheEnd) {
     EXPECT_FALSE(core->Device);
     EXPECT_FALSE(core->D3D);
     EXPECT_EQ(LogEntries().back(), "\\cf0 CZYSZCZENIE\\tab\\tab\\b0\\cf0 " +
-                                       std::string("Czyszczenie silnika zakończone."_cp) + "\\par");
+                                       Str("Czyszczenie silnika zakończone."_cp) + "\\par");
 }
 
 // One step of a cache scenario: a call and what reached the device because of it.

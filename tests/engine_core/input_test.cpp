@@ -116,9 +116,9 @@ TEST_F(InputTest, WithoutDirectInputNothingIsCreatedAndEveryKeyIsUp) {
     TZentInput* input = core->GetInput();
     EXPECT_EQ(core->GetInput(), input) << "created even so";
     EXPECT_FALSE(input->DirectInput);
-    EXPECT_EQ(LogEntries().back(),
-              "\\cf3 TZENTINPUT\\tab\\b0\\cf4 " +
-                  std::string("Nie mogę zainicjować interfejsu DirectInput."_cp) + "\\par");
+    EXPECT_EQ(LogEntries().back(), "\\cf3 TZENTINPUT\\tab\\b0\\cf4 " +
+                                       Str("Nie mogę zainicjować interfejsu DirectInput."_cp) +
+                                       "\\par");
     backend_.PressKey(SDL_SCANCODE_LEFT);
     input->CreateKeyboard(true, false, false);
     input->ReadKeyboard();
@@ -133,9 +133,9 @@ TEST_F(InputTest, WithoutAKeyboardDeviceTheStateIsLeftAsItWas) {
     TZentInput* input = core->GetInput();
     input->CreateKeyboard(true, false, false);
     EXPECT_FALSE(input->Keyboard);
-    EXPECT_EQ(LogEntries().back(),
-              "\\cf3 TZENTINPUT\\tab\\b0\\cf4 " +
-                  std::string("Nie mogę zainicjować połączenia z klawiaturą."_cp) + "\\par");
+    EXPECT_EQ(LogEntries().back(), "\\cf3 TZENTINPUT\\tab\\b0\\cf4 " +
+                                       Str("Nie mogę zainicjować połączenia z klawiaturą."_cp) +
+                                       "\\par");
     input->KeyState[DIK_A] = 0x80;
     backend_.PressKey(SDL_SCANCODE_LEFT);
     input->ReadKeyboard();

@@ -18,7 +18,7 @@ const std::string kHeader =
     "\\viewkind4\\uc1\\pard\\qc\\b\\f0\\fs20 ZENT ENGINE debug/log file.\\par\\pard\\fs16\\b0\r\n";
 
 std::string VersionLine(const std::string& stamp) {
-    return "\\cf1\\b " + stamp + "\\tab\\cf0 " + std::string("OGÓLNE\\tab\\tab"_cp) +
+    return "\\cf1\\b " + stamp + "\\tab\\cf0 " + Str("OGÓLNE\\tab\\tab"_cp) +
            "\\tab\\b0\\cf0 Wersja silnika: 1.0\\par\r\n";
 }
 
@@ -49,13 +49,13 @@ TEST_F(LogTest, EntriesCarryColourWordsAndUpperCasedCategories) {
     core->WriteLogLine("Karta grafiki\\tab", "C:\\\\gfx\\\\a.bmp", false);
 
     const std::vector<std::string> expected = {
-        "\\cf0 " + std::string("OGÓLNE\\tab\\tab"_cp) + "\\tab\\b0\\cf0 Wersja silnika: 1.0\\par",
-        "\\cf3 " + std::string("BŁĄD\\tab\\tab"_cp) + "\\tab\\b0\\cf4 x\\par",
+        "\\cf0 " + Str("OGÓLNE\\tab\\tab"_cp) + "\\tab\\b0\\cf0 Wersja silnika: 1.0\\par",
+        "\\cf3 " + Str("BŁĄD\\tab\\tab"_cp) + "\\tab\\b0\\cf4 x\\par",
         "\\cf3 TZENTINPUT\\tab\\b0\\cf4 " +
-            std::string("Nie mogę zainicjować połączenia z klawiaturą."_cp) + "\\par",
+            Str("Nie mogę zainicjować połączenia z klawiaturą."_cp) + "\\par",
         "\\cf0 TZENTFILESMANAGER\\tab\\b0\\cf0 plain\\par",
         "\\cf0 INICJOWANIE\\tab\\tab\\b0\\cf0 Ala ma 7 lat, v2.0\\par",
-        "\\cf0 " + std::string("ŁÓDŹ\\tab\\b X"_cp) + "\\tab\\b0\\cf0 m\\par",
+        "\\cf0 " + Str("ŁÓDŹ\\tab\\b X"_cp) + "\\tab\\b0\\cf0 m\\par",
         "\\cf0 KARTA GRAFIKI\\tab\\tab\\b0\\cf0 C:\\\\gfx\\\\a.bmp\\par",
     };
     EXPECT_EQ(LogEntries(), expected);
