@@ -103,7 +103,8 @@ void TRichEditLines::LoadFromStream(TStream& stream) {
     const int64_t size = stream.Size() - start;
     std::string data(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
     if (!data.empty()) {
-        data.resize(static_cast<std::size_t>(stream.Read(data.data(), static_cast<int64_t>(data.size()))));
+        data.resize(
+            static_cast<std::size_t>(stream.Read(data.data(), static_cast<int64_t>(data.size()))));
     }
     owner_.content_ = vcl_rich::Load(data);
     owner_.topLine_ = 0;
@@ -217,7 +218,8 @@ void TRichEdit::Paint(TCanvas& canvas) {
             std::size_t from = 0;
             for (;;) {
                 const std::size_t tab = run.text.find('\t', from);
-                const std::string piece = run.text.substr(from, tab == std::string::npos ? tab : tab - from);
+                const std::string piece =
+                    run.text.substr(from, tab == std::string::npos ? tab : tab - from);
                 canvas.TextOut(x, y, piece);
                 x += canvas.TextWidth(piece);
                 if (tab == std::string::npos) {
@@ -240,7 +242,8 @@ void TRichEdit::Paint(TCanvas& canvas) {
         HorizontalBar().Paint(canvas);
     }
     if (ScrollBars == ssBoth) {
-        vcl_paint::Fill(canvas, Rect(area.Right, area.Bottom, Width() - 2, Height() - 2), clBtnFace);
+        vcl_paint::Fill(canvas, Rect(area.Right, area.Bottom, Width() - 2, Height() - 2),
+                        clBtnFace);
     }
 }
 

@@ -22,17 +22,21 @@ void Frame3D(TCanvas& canvas, const TRect& rect, TColor topLeft, TColor bottomRi
 
 void RaisedEdge(TCanvas& canvas, const TRect& rect) {
     Frame3D(canvas, rect, clBtnHighlight, cl3DDkShadow);
-    Frame3D(canvas, Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), cl3DLight, clBtnShadow);
+    Frame3D(canvas, Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), cl3DLight,
+            clBtnShadow);
 }
 
 void SunkenEdge(TCanvas& canvas, const TRect& rect) {
     Frame3D(canvas, rect, clBtnShadow, clBtnHighlight);
-    Frame3D(canvas, Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), cl3DDkShadow, cl3DLight);
+    Frame3D(canvas, Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1),
+            cl3DDkShadow, cl3DLight);
 }
 
 TRect ScrollBar::Track() const {
-    return vertical ? Rect(rect.Left, rect.Top + kScrollBarSize, rect.Right, rect.Bottom - kScrollBarSize)
-                    : Rect(rect.Left + kScrollBarSize, rect.Top, rect.Right - kScrollBarSize, rect.Bottom);
+    return vertical ? Rect(rect.Left, rect.Top + kScrollBarSize, rect.Right,
+                           rect.Bottom - kScrollBarSize)
+                    : Rect(rect.Left + kScrollBarSize, rect.Top, rect.Right - kScrollBarSize,
+                           rect.Bottom);
 }
 
 TRect ScrollBar::Thumb() const {
@@ -44,8 +48,9 @@ TRect ScrollBar::Thumb() const {
     const int thumb = std::clamp(length * std::min(page, range) / range, 8, length);
     const int maxPos = MaxPosition();
     const int offset = maxPos > 0 ? (length - thumb) * std::clamp(position, 0, maxPos) / maxPos : 0;
-    return vertical ? Rect(track.Left, track.Top + offset, track.Right, track.Top + offset + thumb)
-                    : Rect(track.Left + offset, track.Top, track.Left + offset + thumb, track.Bottom);
+    return vertical
+               ? Rect(track.Left, track.Top + offset, track.Right, track.Top + offset + thumb)
+               : Rect(track.Left + offset, track.Top, track.Left + offset + thumb, track.Bottom);
 }
 
 namespace {
@@ -76,10 +81,12 @@ void Arrow(TCanvas& canvas, const TRect& box, int direction) {
 
 void ScrollBar::Paint(TCanvas& canvas) const {
     Fill(canvas, rect, clScrollBar);
-    const TRect first = vertical ? Rect(rect.Left, rect.Top, rect.Right, rect.Top + kScrollBarSize)
-                                 : Rect(rect.Left, rect.Top, rect.Left + kScrollBarSize, rect.Bottom);
-    const TRect last = vertical ? Rect(rect.Left, rect.Bottom - kScrollBarSize, rect.Right, rect.Bottom)
-                                : Rect(rect.Right - kScrollBarSize, rect.Top, rect.Right, rect.Bottom);
+    const TRect first = vertical
+                            ? Rect(rect.Left, rect.Top, rect.Right, rect.Top + kScrollBarSize)
+                            : Rect(rect.Left, rect.Top, rect.Left + kScrollBarSize, rect.Bottom);
+    const TRect last = vertical
+                           ? Rect(rect.Left, rect.Bottom - kScrollBarSize, rect.Right, rect.Bottom)
+                           : Rect(rect.Right - kScrollBarSize, rect.Top, rect.Right, rect.Bottom);
     for (const TRect& box : {first, last}) {
         Fill(canvas, box, clBtnFace);
         RaisedEdge(canvas, box);

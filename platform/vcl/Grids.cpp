@@ -184,7 +184,8 @@ void TStringGrid::CellAt(int x, int y, int& col, int& row) const {
     }
     for (int c = 0; c < ColCount(); ++c) {
         const int left = ColumnLeft(c);
-        if (left >= 0 && x >= left && x < left + colWidths_[static_cast<std::size_t>(c)] + GridLineWidth) {
+        if (left >= 0 && x >= left &&
+            x < left + colWidths_[static_cast<std::size_t>(c)] + GridLineWidth) {
             col = c;
             break;
         }
@@ -240,20 +241,24 @@ void TStringGrid::Paint(TCanvas& canvas) {
             const bool horz = (Options & (fixed ? goFixedHorzLine : goHorzLine)) != 0;
             canvas.Brush()->Color = fixed ? clBlack : clSilver;
             if (vert) {
-                canvas.FillRect(Rect(cell.Right, cell.Top, cell.Right + GridLineWidth, cell.Bottom + GridLineWidth));
+                canvas.FillRect(Rect(cell.Right, cell.Top, cell.Right + GridLineWidth,
+                                     cell.Bottom + GridLineWidth));
             }
             if (horz) {
-                canvas.FillRect(Rect(cell.Left, cell.Bottom, cell.Right + GridLineWidth, cell.Bottom + GridLineWidth));
+                canvas.FillRect(Rect(cell.Left, cell.Bottom, cell.Right + GridLineWidth,
+                                     cell.Bottom + GridLineWidth));
             }
             TGridDrawState state = fixed ? TGridDrawState{gdFixed} : TGridDrawState{0};
-            if (!fixed && col >= selection_.Left && col <= selection_.Right && row >= selection_.Top &&
-                row <= selection_.Bottom) {
+            if (!fixed && col >= selection_.Left && col <= selection_.Right &&
+                row >= selection_.Top && row <= selection_.Bottom) {
                 state |= gdSelected;
             }
             const auto cellSaved = canvas.Save();
             canvas.Narrow(Rect(cell.Left, cell.Top, cell.Right, cell.Bottom), Point(0, 0));
             if (DefaultDrawing) {
-                canvas.Brush()->Color = fixed ? FixedColor : (state & gdSelected) ? clHighlight : Color();
+                canvas.Brush()->Color = fixed                  ? FixedColor
+                                        : (state & gdSelected) ? clHighlight
+                                                               : Color();
                 canvas.FillRect(cell);
                 canvas.Font()->Assign(*Font());
                 if (state & gdSelected) {
@@ -289,8 +294,8 @@ void TStringGrid::Select(int col, int row, bool extend) {
     if (!extend || (Options & goRangeSelect) == 0) {
         anchor_ = TGridRect{col, row, col, row};
     }
-    selection_ = TGridRect{std::min(anchor_.Left, col), std::min(anchor_.Top, row), std::max(anchor_.Left, col),
-                           std::max(anchor_.Top, row)};
+    selection_ = TGridRect{std::min(anchor_.Left, col), std::min(anchor_.Top, row),
+                           std::max(anchor_.Left, col), std::max(anchor_.Top, row)};
     Invalidate();
 }
 

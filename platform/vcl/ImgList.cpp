@@ -18,7 +18,8 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) co
             }
             TColor color = ARGBToColor(argb);
             if (!enabled) {
-                const int grey = ((color & 0xFF) + ((color >> 8) & 0xFF) + ((color >> 16) & 0xFF)) / 3;
+                const int grey =
+                    ((color & 0xFF) + ((color >> 8) & 0xFF) + ((color >> 16) & 0xFF)) / 3;
                 color = grey | (grey << 8) | (grey << 16);
             }
             canvas->SetPixel(x + px, y + py, color);

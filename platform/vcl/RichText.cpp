@@ -90,13 +90,15 @@ private:
         bool hasParam = false;
         long param = 0;
         const std::size_t numStart = pos_;
-        if (pos_ < data_.size() && (data_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(data_[pos_])))) {
+        if (pos_ < data_.size() &&
+            (data_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(data_[pos_])))) {
             ++pos_;
             while (pos_ < data_.size() && std::isdigit(static_cast<unsigned char>(data_[pos_])) &&
                    pos_ - numStart < 10) {
                 ++pos_;
             }
-            param = std::strtol(std::string(data_.substr(numStart, pos_ - numStart)).c_str(), nullptr, 10);
+            param = std::strtol(std::string(data_.substr(numStart, pos_ - numStart)).c_str(),
+                                nullptr, 10);
             hasParam = true;
         }
         if (pos_ < data_.size() && data_[pos_] == ' ') {
@@ -157,9 +159,10 @@ private:
         if (style.skip) {
             return;
         }
-        const TColor color = style.color > 0 && static_cast<std::size_t>(style.color) < colours_.size()
-                                 ? colours_[static_cast<std::size_t>(style.color)]
-                                 : clWindowText;
+        const TColor color =
+            style.color > 0 && static_cast<std::size_t>(style.color) < colours_.size()
+                ? colours_[static_cast<std::size_t>(style.color)]
+                : clWindowText;
         auto& runs = lines_.back().runs;
         if (!runs.empty() && runs.back().color == color && runs.back().bold == style.bold &&
             runs.back().halfPoints == style.halfPoints) {

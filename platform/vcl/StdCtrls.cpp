@@ -21,7 +21,8 @@ std::string VisibleText(const std::string& caption, bool showAccelChar) {
 }
 
 // Breaks a paragraph into lines no wider than width, at blanks where it can.
-void WrapParagraph(TCanvas& canvas, const std::string& paragraph, int width, std::vector<std::string>& lines) {
+void WrapParagraph(TCanvas& canvas, const std::string& paragraph, int width,
+                   std::vector<std::string>& lines) {
     std::string line;
     std::size_t i = 0;
     while (i < paragraph.size()) {
@@ -51,7 +52,8 @@ std::vector<std::string> TLabel::Lines(TCanvas& canvas) const {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string paragraph =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') {
             paragraph.pop_back();
         }
@@ -83,7 +85,9 @@ void TLabel::Paint(TCanvas& canvas) {
     canvas.Brush()->Style = bsClear;
     for (const std::string& line : lines) {
         const int w = canvas.TextWidth(line);
-        const int x = Alignment == taLeftJustify ? 0 : Alignment == taCenter ? (Width() - w) / 2 : Width() - w;
+        const int x = Alignment == taLeftJustify ? 0
+                      : Alignment == taCenter    ? (Width() - w) / 2
+                                                 : Width() - w;
         canvas.TextOut(x, y, line);
         y += lineHeight;
     }

@@ -17,8 +17,8 @@ bool ReadAt(std::ifstream& file, uint64_t offset, void* out, std::size_t size) {
 
 // Both ELF classes share the walk; only the record types differ.
 template <typename Ehdr, typename Shdr>
-std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize, std::string_view name,
-                                         std::size_t maxSize) {
+std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
+                                         std::string_view name, std::size_t maxSize) {
     Ehdr header{};
     if (!ReadAt(file, 0, &header, sizeof header) || header.e_shentsize != sizeof(Shdr) ||
         header.e_shstrndx >= header.e_shnum) {
@@ -26,7 +26,8 @@ std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
     }
     auto sectionHeader = [&](uint64_t index, Shdr& out) {
         const uint64_t at = header.e_shoff + index * sizeof(Shdr);
-        return at >= header.e_shoff && at + sizeof(Shdr) <= fileSize && ReadAt(file, at, &out, sizeof out);
+        return at >= header.e_shoff && at + sizeof(Shdr) <= fileSize &&
+               ReadAt(file, at, &out, sizeof out);
     };
     Shdr names{};
     if (!sectionHeader(header.e_shstrndx, names) || names.sh_offset > fileSize ||
@@ -47,7 +48,8 @@ std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
         }
         const char* sectionName = nameTable.data() + section.sh_name;
         const std::size_t room = nameTable.size() - section.sh_name;
-        if (strnlen(sectionName, room) != name.size() || std::memcmp(sectionName, name.data(), name.size()) != 0) {
+        if (strnlen(sectionName, room) != name.size() ||
+            std::memcmp(sectionName, name.data(), name.size()) != 0) {
             continue;
         }
         if (section.sh_size > maxSize || section.sh_offset > fileSize ||
@@ -65,8 +67,8 @@ std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& linuxPath, std::string_view sectionName,
-                                                   std::size_t maxSize) {
+std::optional<std::vector<uint8_t>>
+ReadElfSection(const std::string& linuxPath, std::string_view sectionName, std::size_t maxSize) {
     std::ifstream file(linuxPath, std::ios::binary | std::ios::ate);
     if (!file) {
         return std::nullopt;

@@ -12,7 +12,7 @@ namespace platform {
 
 // The bytes of the section, or nothing when the file is not ELF, has no such section, or the
 // section does not lie inside the file. Sections larger than maxSize count as absent.
-std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& linuxPath, std::string_view sectionName,
-                                                   std::size_t maxSize);
+std::optional<std::vector<uint8_t>>
+ReadElfSection(const std::string& linuxPath, std::string_view sectionName, std::size_t maxSize);
 
 } // namespace platform

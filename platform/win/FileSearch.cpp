@@ -24,15 +24,15 @@ int AttributesOf(const struct stat& st, const std::string& name) {
 } // namespace
 
 FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
-    const auto ticks =
-        static_cast<uint64_t>((seconds + kSecondsFrom1601To1970) * kTicksPerSecond + nanoseconds / 100);
+    const auto ticks = static_cast<uint64_t>((seconds + kSecondsFrom1601To1970) * kTicksPerSecond +
+                                             nanoseconds / 100);
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
 int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
     F = TSearchRec{};
     const std::string linuxPath = platform::ResolvePath(Path);
-    struct stat st{};
+    struct stat st {};
     if (stat(linuxPath.c_str(), &st) != 0) {
         return errno != 0 ? errno : ENOENT;
     }

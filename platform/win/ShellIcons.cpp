@@ -81,7 +81,7 @@ uintptr_t SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileIn
     if (name.empty()) {
         return reinterpret_cast<uintptr_t>(&TheList());
     }
-    struct stat st{};
+    struct stat st {};
     if (stat(platform::ResolvePath(name).c_str(), &st) != 0) {
         return 0;
     }

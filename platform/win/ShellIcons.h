@@ -13,7 +13,9 @@ public:
     int Count() const { return static_cast<int>(icons_.size()); }
     int Size() const { return 16; }
     // ARGB pixels of one icon, Size() x Size(); alpha 0 is transparent.
-    const uint32_t* Pixels(int index) const { return icons_.at(static_cast<std::size_t>(index)).data(); }
+    const uint32_t* Pixels(int index) const {
+        return icons_.at(static_cast<std::size_t>(index)).data();
+    }
 
 private:
     std::vector<std::vector<uint32_t>> icons_;
@@ -33,4 +35,5 @@ struct SHFILEINFOA {
 
 // With SHGFI_SYSICONINDEX: the system image list, and in iIcon the index of the file's icon.
 // An empty path gives the list alone; a file that does not exist gives 0.
-uintptr_t SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi, UINT cbFileInfo, UINT uFlags);
+uintptr_t SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi, UINT cbFileInfo,
+                         UINT uFlags);

@@ -71,11 +71,14 @@ struct Language {
     const char* english;
 };
 constexpr Language kLanguages[] = {
-    {"pl", "polski", "Polish"},     {"en", "English", "English"},     {"de", "Deutsch", "German"},
-    {"fr", "français", "French"},   {"es", "español", "Spanish"},     {"it", "italiano", "Italian"},
-    {"cs", "čeština", "Czech"},     {"sk", "slovenčina", "Slovak"},   {"hu", "magyar", "Hungarian"},
-    {"ru", "русский", "Russian"},   {"uk", "українська", "Ukrainian"}, {"nl", "Nederlands", "Dutch"},
-    {"pt", "português", "Portuguese"}, {"sv", "svenska", "Swedish"},   {"C", "English", "English"},
+    {"pl", "polski", "Polish"},        {"en", "English", "English"},
+    {"de", "Deutsch", "German"},       {"fr", "français", "French"},
+    {"es", "español", "Spanish"},      {"it", "italiano", "Italian"},
+    {"cs", "čeština", "Czech"},        {"sk", "slovenčina", "Slovak"},
+    {"hu", "magyar", "Hungarian"},     {"ru", "русский", "Russian"},
+    {"uk", "українська", "Ukrainian"}, {"nl", "Nederlands", "Dutch"},
+    {"pt", "português", "Portuguese"}, {"sv", "svenska", "Swedish"},
+    {"C", "English", "English"},
 };
 
 std::string SystemLocaleName() {
@@ -135,7 +138,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
     const DWORD length = lpBuffer->dwLength;
     *lpBuffer = MEMORYSTATUS{};
     lpBuffer->dwLength = length;
-    struct sysinfo si{};
+    struct sysinfo si {};
     if (sysinfo(&si) != 0) {
         return;
     }
@@ -171,7 +174,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
 
 BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, ULONGLONG* lpFreeBytesAvailableToCaller,
                          ULONGLONG* lpTotalNumberOfBytes, ULONGLONG* lpTotalNumberOfFreeBytes) {
-    struct statvfs st{};
+    struct statvfs st {};
     if (statvfs(lpDirectoryName != nullptr ? lpDirectoryName : ".", &st) != 0) {
         return FALSE_;
     }
@@ -194,7 +197,8 @@ void GetSystemInfo(SYSTEM_INFO* lpSystemInfo) {
     }
     *lpSystemInfo = SYSTEM_INFO{};
     lpSystemInfo->dwPageSize = static_cast<DWORD>(sysconf(_SC_PAGESIZE));
-    lpSystemInfo->dwNumberOfProcessors = static_cast<DWORD>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    lpSystemInfo->dwNumberOfProcessors =
+        static_cast<DWORD>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     utsname u{};
     uname(&u);
     const std::string machine = u.machine;
@@ -216,7 +220,8 @@ void GetSystemInfo(SYSTEM_INFO* lpSystemInfo) {
 }
 
 BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation) {
-    if (lpVersionInformation == nullptr || lpVersionInformation->dwOSVersionInfoSize < sizeof(OSVERSIONINFOA)) {
+    if (lpVersionInformation == nullptr ||
+        lpVersionInformation->dwOSVersionInfoSize < sizeof(OSVERSIONINFOA)) {
         return FALSE_;
     }
     utsname u{};
@@ -245,7 +250,8 @@ BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation) {
 
 int GetLocaleInfoA(LCID, LCTYPE LCType, LPSTR lpLCData, int cchData) {
     const std::string locale = SystemLocaleName();
-    const std::string code = locale == "C" || locale == "POSIX" ? "C" : locale.substr(0, locale.find_first_of("_.@"));
+    const std::string code =
+        locale == "C" || locale == "POSIX" ? "C" : locale.substr(0, locale.find_first_of("_.@"));
     std::string text;
     for (const Language& language : kLanguages) {
         if (code == language.code) {
@@ -265,7 +271,8 @@ int GetLocaleInfoA(LCID, LCTYPE LCType, LPSTR lpLCData, int cchData) {
 DWORD GetTickCount() {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
     return static_cast<DWORD>(ms);
 }
 
@@ -286,7 +293,8 @@ BOOL EnumDisplayDevicesA(LPCSTR, DWORD iDevNum, DISPLAY_DEVICEA* lpDisplayDevice
     lpDisplayDevice->cb = cb;
     const platform::DisplayMode mode = platform::CurrentBackend().Desktop();
     CopyOut("\\\\.\\DISPLAY1", lpDisplayDevice->DeviceName, sizeof lpDisplayDevice->DeviceName);
-    CopyOut(Utf8ToCp1250(mode.adapterName), lpDisplayDevice->DeviceString, sizeof lpDisplayDevice->DeviceString);
+    CopyOut(Utf8ToCp1250(mode.adapterName), lpDisplayDevice->DeviceString,
+            sizeof lpDisplayDevice->DeviceString);
     lpDisplayDevice->StateFlags = 1;
     return TRUE_;
 }
@@ -311,8 +319,8 @@ void platform::SetCpuInfoText(const char* text) {
     }
 }
 
-bool platform::ReadProcessorDescription(std::string& vendor, std::string& identifier, bool& hasSpeed,
-                                        DWORD& speed) {
+bool platform::ReadProcessorDescription(std::string& vendor, std::string& identifier,
+                                        bool& hasSpeed, DWORD& speed) {
     const std::string text = cpuInfoOverride ? *cpuInfoOverride : ReadFile("/proc/cpuinfo");
     if (text.empty()) {
         return false;
@@ -320,8 +328,8 @@ bool platform::ReadProcessorDescription(std::string& vendor, std::string& identi
     vendor = ValueOf(text, "vendor_id");
     const std::string family = ValueOf(text, "cpu family");
     identifier = family.empty() ? ValueOf(text, "model name")
-                                : "Family " + family + " Model " + ValueOf(text, "model") + " Stepping " +
-                                      ValueOf(text, "stepping");
+                                : "Family " + family + " Model " + ValueOf(text, "model") +
+                                      " Stepping " + ValueOf(text, "stepping");
     const std::string mhz = ValueOf(text, "cpu MHz");
     hasSpeed = !mhz.empty();
     speed = hasSpeed ? static_cast<DWORD>(std::lround(std::strtod(mhz.c_str(), nullptr))) : 0;

@@ -81,7 +81,8 @@ struct DISPLAY_DEVICEA {
     char DeviceString[128];
     DWORD StateFlags;
 };
-BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, DISPLAY_DEVICEA* lpDisplayDevice, DWORD dwFlags);
+BOOL EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, DISPLAY_DEVICEA* lpDisplayDevice,
+                         DWORD dwFlags);
 
 inline constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
 struct DEVMODEA {
@@ -98,5 +99,6 @@ namespace platform {
 void SetCpuInfoText(const char* text);
 // The processor description that the registry's processor key answers: vendor, identifier,
 // speed in MHz; false when there is none.
-bool ReadProcessorDescription(std::string& vendor, std::string& identifier, bool& hasSpeed, DWORD& speed);
+bool ReadProcessorDescription(std::string& vendor, std::string& identifier, bool& hasSpeed,
+                              DWORD& speed);
 } // namespace platform

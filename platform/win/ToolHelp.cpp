@@ -92,7 +92,8 @@ DWORD GetCurrentProcessId() {
 }
 
 HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
-    if ((dwFlags & TH32CS_SNAPMODULE) == 0 || (th32ProcessID != 0 && th32ProcessID != GetCurrentProcessId())) {
+    if ((dwFlags & TH32CS_SNAPMODULE) == 0 ||
+        (th32ProcessID != 0 && th32ProcessID != GetCurrentProcessId())) {
         return INVALID_HANDLE_VALUE;
     }
     return new Snapshot{LoadedObjects(), 0};
@@ -122,7 +123,8 @@ BOOL CloseHandle(HANDLE hObject) {
     return TRUE_;
 }
 
-std::size_t VirtualQuery(const void* lpAddress, MEMORY_BASIC_INFORMATION* lpBuffer, std::size_t dwLength) {
+std::size_t VirtualQuery(const void* lpAddress, MEMORY_BASIC_INFORMATION* lpBuffer,
+                         std::size_t dwLength) {
     if (lpBuffer == nullptr || dwLength < sizeof(MEMORY_BASIC_INFORMATION)) {
         return 0;
     }

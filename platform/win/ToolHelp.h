@@ -1,5 +1,6 @@
-// The loaded modules of the process: the ToolHelp module snapshot and the memory query that maps a code address to its module. Backed by dl_iterate_phdr; a module's
-// handle is its load address and its file name is a Linux path.
+// The loaded modules of the process: the ToolHelp module snapshot and the memory query that maps a
+// code address to its module. Backed by dl_iterate_phdr; a module's handle is its load address and
+// its file name is a Linux path.
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -46,4 +47,5 @@ struct MEMORY_BASIC_INFORMATION {
 };
 // Fills the record for the region holding lpAddress; gives the bytes written, 0 when no module
 // maps it.
-std::size_t VirtualQuery(const void* lpAddress, MEMORY_BASIC_INFORMATION* lpBuffer, std::size_t dwLength);
+std::size_t VirtualQuery(const void* lpAddress, MEMORY_BASIC_INFORMATION* lpBuffer,
+                         std::size_t dwLength);

@@ -132,8 +132,8 @@ constexpr std::size_t Build(const VersionResourceStrings& s, uint8_t* out) {
     w.Dword(fileLs);
     w.Dword(productMs);
     w.Dword(productLs);
-    w.Dword(0x3F); // file-flags mask
-    w.Dword(0);    // file flags
+    w.Dword(0x3F);       // file-flags mask
+    w.Dword(0);          // file flags
     w.Dword(0x00040004); // 32-bit Windows NT
     w.Dword(1);          // application
     w.Dword(0);
@@ -167,7 +167,8 @@ constexpr std::size_t VersionBlockSize(const VersionResourceStrings& strings) {
     return version_block::Build(strings, nullptr);
 }
 
-template <std::size_t N> constexpr std::array<uint8_t, N> MakeVersionBlock(const VersionResourceStrings& strings) {
+template <std::size_t N>
+constexpr std::array<uint8_t, N> MakeVersionBlock(const VersionResourceStrings& strings) {
     std::array<uint8_t, N> block{};
     version_block::Build(strings, block.data());
     return block;

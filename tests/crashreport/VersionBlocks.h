@@ -86,7 +86,8 @@ inline Block Table(const std::string& key, std::vector<Block> strings) {
 }
 
 // The 52-byte fixed information: signature, structure version, versions, flags mask and flags.
-inline std::vector<uint8_t> FixedInfo(uint32_t signature, uint32_t flags = 0, uint32_t mask = 0x3F) {
+inline std::vector<uint8_t> FixedInfo(uint32_t signature, uint32_t flags = 0,
+                                      uint32_t mask = 0x3F) {
     std::vector<uint8_t> v(52, 0);
     auto put32 = [&](std::size_t at, uint32_t x) {
         for (int i = 0; i < 4; ++i) {
@@ -99,7 +100,8 @@ inline std::vector<uint8_t> FixedInfo(uint32_t signature, uint32_t flags = 0, ui
     return v;
 }
 
-inline Block Root(std::vector<Block> children, uint32_t signature = 0xFEEF04BD, uint32_t flags = 0) {
+inline Block Root(std::vector<Block> children, uint32_t signature = 0xFEEF04BD,
+                  uint32_t flags = 0) {
     return Block{"VS_VERSION_INFO", 0, FixedInfo(signature, flags), 52, std::move(children), {}};
 }
 

@@ -12,10 +12,12 @@
 
 namespace {
 
-constexpr const char* kCpuInfo = "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
-                                 "model name\t: Some CPU\nstepping\t: 10\ncpu MHz\t\t: 3600.4\n\nprocessor\t: 1\n";
-constexpr const char* kCpuInfoWithoutSpeed = "vendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
-                                             "stepping\t: 10\n";
+constexpr const char* kCpuInfo =
+    "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
+    "model name\t: Some CPU\nstepping\t: 10\ncpu MHz\t\t: 3600.4\n\nprocessor\t: 1\n";
+constexpr const char* kCpuInfoWithoutSpeed =
+    "vendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
+    "stepping\t: 10\n";
 
 // A watcher and a report window on the headless backend, the window's details filled.
 class Details : public ::testing::Test {
@@ -62,14 +64,16 @@ TEST(DetailsText, PadTextFillsOnEitherSideAndNeverCuts) {
 
 TEST(DetailsText, NumbersOfTheGrids) {
     TModuleInfo module;
-    const std::pair<uint64_t, const char*> sizes[] = {{1023, "0kB"}, {1048576, "1024kB"}, {0, "0kB"}};
+    const std::pair<uint64_t, const char*> sizes[] = {
+        {1023, "0kB"}, {1048576, "1024kB"}, {0, "0kB"}};
     for (const auto& [size, text] : sizes) {
         module.Size = size;
         EXPECT_EQ(ModuleCell(module, 4), text);
     }
     EXPECT_EQ(HexAddress(0), "0x00000000");
     EXPECT_EQ(HexAddress(0xABCDEF), "0x00ABCDEF");
-    EXPECT_EQ(HexAddress(0x7F12345678A0ULL), "0x7F12345678A0"); // a 64-bit address keeps every digit
+    EXPECT_EQ(HexAddress(0x7F12345678A0ULL),
+              "0x7F12345678A0"); // a 64-bit address keeps every digit
     EXPECT_EQ(UptimeText(90061), "01:01:01:01");
     EXPECT_EQ(UptimeText(100 * 86400), "100:00:00:00");
     EXPECT_EQ(UptimeText(59), "00:00:00:59");
@@ -78,9 +82,9 @@ TEST(DetailsText, NumbersOfTheGrids) {
 }
 
 TEST(DetailsText, GigabytesInTheGeneralFormatWithThreeDigits) {
-    const std::pair<double, const char*> cases[] = {{74.53, "74,5 GB"},  {931.56, "932 GB"}, {1862.6, "1,86E3 GB"},
-                                                    {0, "0 GB"},         {2.0, "2 GB"},      {0.5, "0,5 GB"},
-                                                    {0.000012, "1,2E-5 GB"}, {999.7, "1E3 GB"}};
+    const std::pair<double, const char*> cases[] = {
+        {74.53, "74,5 GB"}, {931.56, "932 GB"}, {1862.6, "1,86E3 GB"},   {0, "0 GB"},
+        {2.0, "2 GB"},      {0.5, "0,5 GB"},    {0.000012, "1,2E-5 GB"}, {999.7, "1E3 GB"}};
     for (const auto& [gb, text] : cases) {
         EXPECT_EQ(GigabyteText(static_cast<uint64_t>(gb * 1073741824.0), ','), text) << gb;
     }
@@ -88,9 +92,9 @@ TEST(DetailsText, GigabytesInTheGeneralFormatWithThreeDigits) {
 }
 
 TEST(DetailsText, ArchitectureAndSystemNames) {
-    const std::pair<WORD, const char*> architectures[] = {{0, "Intel"}, {1, "MIPS"}, {2, "Alpha"}, {3, "PPC"},
-                                                          {6, "Intel 64-bit"}, {4, "nieznany - 4"},
-                                                          {9, "nieznany - 9"}};
+    const std::pair<WORD, const char*> architectures[] = {
+        {0, "Intel"},        {1, "MIPS"},         {2, "Alpha"},       {3, "PPC"},
+        {6, "Intel 64-bit"}, {4, "nieznany - 4"}, {9, "nieznany - 9"}};
     for (const auto& [value, name] : architectures) {
         EXPECT_EQ(ArchitectureName(value), name);
     }
@@ -98,9 +102,15 @@ TEST(DetailsText, ArchitectureAndSystemNames) {
         DWORD major, minor, platformId;
         const char* name;
     };
-    const Case systems[] = {{3, 51, 0, "Windows NT 3.51"}, {3, 10, 2, "Unknown (NT 3.x ?)"}, {4, 0, 2, "Windows NT 4.0"},
-                            {4, 0, 1, "Windows 95"},       {4, 90, 1, "Windows Me"},         {5, 1, 2, "Windows XP"},
-                            {5, 2, 2, "Windows Server 2003 Family"}, {6, 0, 2, ""},          {0, 0, 0, ""}};
+    const Case systems[] = {{3, 51, 0, "Windows NT 3.51"},
+                            {3, 10, 2, "Unknown (NT 3.x ?)"},
+                            {4, 0, 2, "Windows NT 4.0"},
+                            {4, 0, 1, "Windows 95"},
+                            {4, 90, 1, "Windows Me"},
+                            {5, 1, 2, "Windows XP"},
+                            {5, 2, 2, "Windows Server 2003 Family"},
+                            {6, 0, 2, ""},
+                            {0, 0, 0, ""}};
     for (const Case& c : systems) {
         EXPECT_EQ(SystemName(c.major, c.minor, c.platformId), c.name);
     }
@@ -133,9 +143,10 @@ TEST_F(Details, GeneralRowsInOrderWithTheirCaptions) {
     EXPECT_EQ(grid.ColWidths(0), 200);
     EXPECT_EQ(grid.ColWidths(1), 402);
     const std::vector<std::string> numbers = {
-        "1",    "1.1",  "1.2",  "1.3",  "1.4",  "1.5",  "1.6",  "1.7",  "1.8",  "1.9",  "1.10", "2",
-        "2.1",  "2.2",  "2.3",  "2.4",  "2.5",  "3",    "3.1",  "3.2",  "3.3",  "3.4",  "3.5",  "3.6",
-        "3.7",  "3.8",  "3.9",  "3.10", "3.11", "3.12", "3.13", "3.14", "3.15", "3.16", "3.17", "3.18",
+        "1",    "1.1",  "1.2",  "1.3",  "1.4",  "1.5",  "1.6",  "1.7",  "1.8",
+        "1.9",  "1.10", "2",    "2.1",  "2.2",  "2.3",  "2.4",  "2.5",  "3",
+        "3.1",  "3.2",  "3.3",  "3.4",  "3.5",  "3.6",  "3.7",  "3.8",  "3.9",
+        "3.10", "3.11", "3.12", "3.13", "3.14", "3.15", "3.16", "3.17", "3.18",
         "3.19", "4",    "4.1",  "4.2",  "4.3",  "4.4",  "4.5",  "4.6",  "4.7"};
     for (int row = 1; row <= 45; ++row) {
         const std::string& cell = grid.Cells(0, row);
@@ -148,7 +159,8 @@ TEST_F(Details, GeneralRowsInOrderWithTheirCaptions) {
     }
     EXPECT_EQ(grid.Cells(0, 1), "1    Aplikacja                ");
     EXPECT_EQ(grid.Cells(0, 11), "1.10 CRC-32                   ");
-    EXPECT_EQ(grid.Cells(0, 36), std::string("3.18 Min czas licznika głównego"_cp)); // 26 characters, not cut
+    EXPECT_EQ(grid.Cells(0, 36),
+              std::string("3.18 Min czas licznika głównego"_cp)); // 26 characters, not cut
     EXPECT_EQ(grid.Cells(0, 38), "4    System operacyjny        ");
 }
 
@@ -207,8 +219,9 @@ TEST_F(Details, CallStackAndModuleGrids) {
     form_->FillDetails();
     const TStringGrid& calls = *form_->CallGrid;
     EXPECT_EQ(calls.RowCount(), 1);
-    const std::vector<std::string> callHeaders = {"Adres",  std::string("Moduł"_cp), std::string("Źródło"_cp),
-                                                  "Klasa", "Procedura/metoda",      "Linia"};
+    const std::vector<std::string> callHeaders = {
+        "Adres", std::string("Moduł"_cp), std::string("Źródło"_cp),
+        "Klasa", "Procedura/metoda",      "Linia"};
     const int callWidths[] = {110, 95, 95, 100, 160, 40};
     for (int col = 0; col < 6; ++col) {
         EXPECT_EQ(calls.Cells(col, 0), callHeaders[static_cast<std::size_t>(col)]);
@@ -231,8 +244,9 @@ TEST_F(Details, AdditionalPageShowsWhatTheSlotWrites) {
     EXPECT_EQ(form_->RichEdit1->Lines()->Count(), 0); // nothing assigned: an empty page
     struct Log {
         void Dump(TMemoryStream* stream) {
-            const std::string rtf = "{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue128;}\\cf1\\b OG\\'d3LNE\\b0\\tab "
-                                    "Wersja silnika: 1.0\\par\n}";
+            const std::string rtf =
+                "{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue128;}\\cf1\\b OG\\'d3LNE\\b0\\tab "
+                "Wersja silnika: 1.0\\par\n}";
             stream->Write(rtf.data(), static_cast<int64_t>(rtf.size()));
             stream->SetPosition(0);
         }

@@ -32,7 +32,7 @@ class BothForms : public ::testing::TestWithParam<bool> {};
 TEST_P(BothForms, TwoTablesAnswerFromTheFirstAndKeepAllLines) {
     const bool wide = GetParam();
     const Block root = Root({StringInfo({Table("040904E4", {Text("FileDescription", "First", wide),
-                                                           Text("LegalTrademarks", "TM", wide)}),
+                                                            Text("LegalTrademarks", "TM", wide)}),
                                          Table("041504E2", {Text("FileVersion", "9.9", wide)})}),
                              VarInfo({0x04E40409, 0x04E20415})});
     const auto info = Parse(root, wide);
@@ -41,7 +41,8 @@ TEST_P(BothForms, TwoTablesAnswerFromTheFirstAndKeepAllLines) {
     EXPECT_EQ(info->GetStringValue(7), "TM"); // names compare without regard to case
     EXPECT_EQ(info->GetStringValue(4), "");   // only the second table has it
     EXPECT_EQ(Texts(*info->AllStrings),
-              (std::vector<std::string>{"FileDescription=First", "LegalTrademarks=TM", "FileVersion=9.9"}));
+              (std::vector<std::string>{"FileDescription=First", "LegalTrademarks=TM",
+                                        "FileVersion=9.9"}));
     EXPECT_EQ(info->AllStrings->at(2).Object, 1u);
     EXPECT_EQ(info->TableIds, (std::vector<uint32_t>{0x04E40409, 0x04E20415}));
     ASSERT_EQ(info->CurrentStrings->size(), 2u);
@@ -59,16 +60,18 @@ TEST(VersionReader, TableKeysAreNormalised) {
     for (const auto& [key, normal] : cases) {
         EXPECT_EQ(NormalizeTableKey(key), normal) << key;
     }
-    const auto info = Parse(Root({StringInfo({Table("0x0409 0x04E4", {Text("FileVersion", "1.0", true)})})}), true);
+    const auto info = Parse(
+        Root({StringInfo({Table("0x0409 0x04E4", {Text("FileVersion", "1.0", true)})})}), true);
     EXPECT_EQ(info->TableIds, (std::vector<uint32_t>{0x04E40409}));
     EXPECT_EQ(info->GetStringValue(4), "1.0");
 }
 
 TEST(VersionReader, BinaryValuesOfOneToFourBytesShowAsHex) {
-    const auto info = Parse(Root({StringInfo({Table("040904E4", {Binary("Comments", {0x09, 0x04}),
-                                                                Binary("CompanyName", {1, 2, 3, 4, 5}),
-                                                                Binary("InternalName", {0xAB})})})}),
-                            true);
+    const auto info =
+        Parse(Root({StringInfo({Table("040904E4", {Binary("Comments", {0x09, 0x04}),
+                                                   Binary("CompanyName", {1, 2, 3, 4, 5}),
+                                                   Binary("InternalName", {0xAB})})})}),
+              true);
     EXPECT_EQ(info->GetStringValue(1), "$0409");
     EXPECT_EQ(info->GetStringValue(2), "");
     EXPECT_EQ(info->GetStringValue(5), "$AB");
@@ -77,10 +80,11 @@ TEST(VersionReader, BinaryValuesOfOneToFourBytesShowAsHex) {
 TEST(VersionReader, ZeroLengthBlockStopsTheWalkButKeepsWhatWasRead) {
     Block stop = Text("FileVersion", "2.0", true);
     stop.length = 0;
-    const auto info = Parse(Root({StringInfo({Table("040904E4", {Text("FileDescription", "Kept", true), stop,
-                                                                Text("ProductName", "Lost", true)})})},
-                                 0xFEEF04BD, 0x1 | 0x4),
-                            true);
+    const auto info =
+        Parse(Root({StringInfo({Table("040904E4", {Text("FileDescription", "Kept", true), stop,
+                                                   Text("ProductName", "Lost", true)})})},
+                   0xFEEF04BD, 0x1 | 0x4),
+              true);
     EXPECT_EQ(Texts(*info->AllStrings), (std::vector<std::string>{"FileDescription=Kept"}));
     EXPECT_EQ(info->GetStringValue(3), "Kept");
     EXPECT_TRUE(info->HasFlag(TFileFlag::Debug));
@@ -93,15 +97,16 @@ TEST(VersionReader, RejectedBlocksLeaveTheListsEmpty) {
     wrongKey.key = "VS_VERSION";
     Block wrongValue = Root({StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})});
     wrongValue.valueLength = 48;
-    Block tableWithValue = Root({StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})});
+    Block tableWithValue =
+        Root({StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})});
     tableWithValue.children[0].children[0].valueLength = 2;
     const Block shortKey = Root({StringInfo({Table("0409E4", {Text("FileVersion", "1", true)})})});
     Block badType = Root({StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})});
     badType.children[0].children[0].children[0].type = 2;
     const Block wrongSignature =
         Root({StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})}, 0x12345678, 0x2);
-    for (const Block* root : std::initializer_list<const Block*>{&wrongKey, &wrongValue, &tableWithValue, &shortKey,
-                                                                &badType, &wrongSignature}) {
+    for (const Block* root : std::initializer_list<const Block*>{
+             &wrongKey, &wrongValue, &tableWithValue, &shortKey, &badType, &wrongSignature}) {
         const auto info = Parse(*root, true);
         ASSERT_TRUE(info->CurrentStrings);
         EXPECT_TRUE(info->AllStrings->empty());
@@ -113,18 +118,21 @@ TEST(VersionReader, RejectedBlocksLeaveTheListsEmpty) {
 }
 
 TEST(VersionReader, AnUnknownRootChildEndsTheWalk) {
-    const Block root = Root({Table("Other", {}), StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})});
+    const Block root = Root(
+        {Table("Other", {}), StringInfo({Table("040904E4", {Text("FileVersion", "1", true)})})});
     EXPECT_TRUE(Parse(root, true)->AllStrings->empty());
 }
 
 TEST(VersionReader, LengthsPastTheEndNeverReadOutsideTheBuffer) {
-    const Block root = Root({StringInfo({Table("040904E4", {Text("FileDescription", "Whole", true),
-                                                           Text("FileVersion", "1.0.0.92", true)})}),
-                             VarInfo({0x04E40409})});
+    const Block root =
+        Root({StringInfo({Table("040904E4", {Text("FileDescription", "Whole", true),
+                                             Text("FileVersion", "1.0.0.92", true)})}),
+              VarInfo({0x04E40409})});
     const std::vector<uint8_t> whole = Encode(root, true);
     // Every cut of the block parses without reading past its end (the sanitizers watch).
     for (std::size_t size = 0; size <= whole.size(); ++size) {
-        const auto info = TFileVersionInfo::FromBuffer(std::vector<uint8_t>(whole.begin(), whole.begin() + size));
+        const auto info =
+            TFileVersionInfo::FromBuffer(std::vector<uint8_t>(whole.begin(), whole.begin() + size));
         EXPECT_LE(info->AllStrings->size(), 2u);
     }
     // A string whose length runs past the data ends the walk there.
@@ -135,11 +143,12 @@ TEST(VersionReader, LengthsPastTheEndNeverReadOutsideTheBuffer) {
 }
 
 TEST(VersionReader, ReadsTheBlockOurProgramsCarry) {
-    constexpr platform::VersionResourceStrings strings{"1.0.0.92", "1.0.0.0", "Launcher", "VorbelDEMO",
-                                                       "vorbrun", "vorbrun"};
+    constexpr platform::VersionResourceStrings strings{"1.0.0.92",   "1.0.0.0", "Launcher",
+                                                       "VorbelDEMO", "vorbrun", "vorbrun"};
     constexpr std::size_t size = platform::VersionBlockSize(strings);
     constexpr auto block = platform::MakeVersionBlock<size>(strings);
-    const auto info = TFileVersionInfo::FromBuffer(std::vector<uint8_t>(block.begin(), block.end()));
+    const auto info =
+        TFileVersionInfo::FromBuffer(std::vector<uint8_t>(block.begin(), block.end()));
     EXPECT_EQ(info->GetStringValue(4), "1.0.0.92");
     EXPECT_EQ(info->GetStringValue(10), "1.0.0.0");
     EXPECT_EQ(info->GetStringValue(9), "VorbelDEMO");

@@ -38,7 +38,8 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[] = {"_NT_SYMBOL_PATH", "_NT_ALT_SYMBOL_PATH", "SystemRoot"};
+    static constexpr const char* kNames[] = {"_NT_SYMBOL_PATH", "_NT_ALT_SYMBOL_PATH",
+                                             "SystemRoot"};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -58,7 +59,8 @@ TEST(SymbolSearchPath, TakesSetVariablesAndTheProgramFolderTwice) {
     const std::string folder = OwnFolder();
     setenv("SystemRoot", "C:\\WINDOWS", 1);
     setenv("_NT_SYMBOL_PATH", "", 1); // set but empty: adds nothing
-    EXPECT_EQ(TKerrowExceptWatcher::BuildSymbolSearchPath(), "C:\\WINDOWS;" + folder + ";" + folder);
+    EXPECT_EQ(TKerrowExceptWatcher::BuildSymbolSearchPath(),
+              "C:\\WINDOWS;" + folder + ";" + folder);
     setenv("_NT_ALT_SYMBOL_PATH", "srv*cache", 1);
     setenv("_NT_SYMBOL_PATH", "sym", 1);
     EXPECT_EQ(TKerrowExceptWatcher::BuildSymbolSearchPath(),
@@ -176,11 +178,12 @@ TEST(ModuleList, ListsTheLoadedObjectsWithVersionsSizesAndDates) {
     EXPECT_EQ(own->Path, OwnFolder() + "/");
     EXPECT_NE(own->Handle, nullptr);
     EXPECT_GT(own->Size, 4096u);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat("/proc/self/exe", &st), 0);
     // The file's last-write time in UTC, as default date-time text.
-    EXPECT_EQ(own->Date, DateTimeToStr(kUnixEpochDateTime + static_cast<double>(st.st_mtim.tv_sec) / 86400.0 +
-                                       static_cast<double>(st.st_mtim.tv_nsec) / 864e11));
+    EXPECT_EQ(own->Date,
+              DateTimeToStr(kUnixEpochDateTime + static_cast<double>(st.st_mtim.tv_sec) / 86400.0 +
+                            static_cast<double>(st.st_mtim.tv_nsec) / 864e11));
 
     const TModuleInfo* libc = FindModule(watcher.Modules, "libc.so");
     ASSERT_NE(libc, nullptr);
@@ -210,9 +213,12 @@ TEST(ModuleList, OurProgramsCarryTheirVersions) {
 
 TEST(FileRoutines, FileTimesBecomeDateTimesWithoutTimeZone) {
     const std::pair<uint64_t, double> cases[] = {
-        {116444736000000000ULL, 25569.0}, {0, -109205.0}, {116444736000000000ULL + 864000000000ULL / 2, 25569.5}};
+        {116444736000000000ULL, 25569.0},
+        {0, -109205.0},
+        {116444736000000000ULL + 864000000000ULL / 2, 25569.5}};
     for (const auto& [ticks, expected] : cases) {
-        EXPECT_DOUBLE_EQ(FileTimeToDateTime(FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)}),
+        EXPECT_DOUBLE_EQ(FileTimeToDateTime(
+                             FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)}),
                          expected);
     }
     // Midnight leaves the time out of the default text.

@@ -34,7 +34,8 @@ bool SavePng(const std::string& path, const Frame& frame) {
         rgb.push_back(static_cast<uint8_t>(p >> 8));
         rgb.push_back(static_cast<uint8_t>(p));
     }
-    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(), frame.width * 3) != 0;
+    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(),
+                          frame.width * 3) != 0;
 }
 
 bool LoadPng(const std::string& path, Frame& frame) {
@@ -43,9 +44,11 @@ bool LoadPng(const std::string& path, Frame& frame) {
     if (data == nullptr) {
         return false;
     }
-    frame.argb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    frame.argb.resize(static_cast<std::size_t>(frame.width) *
+                      static_cast<std::size_t>(frame.height));
     for (std::size_t i = 0; i < frame.argb.size(); ++i) {
-        frame.argb[i] = 0xFF000000u | (data[i * 3] << 16) | (data[i * 3 + 1] << 8) | data[i * 3 + 2];
+        frame.argb[i] =
+            0xFF000000u | (data[i * 3] << 16) | (data[i * 3 + 1] << 8) | data[i * 3 + 2];
     }
     stbi_image_free(data);
     return true;
@@ -62,9 +65,11 @@ void ExpectGolden(const std::string& name, const Frame& frame) {
         return;
     }
     Frame stored;
-    ASSERT_TRUE(LoadPng(golden, stored)) << "no stored picture " << golden << " (VORBEL_UPDATE_GOLDEN=1 makes it)";
+    ASSERT_TRUE(LoadPng(golden, stored))
+        << "no stored picture " << golden << " (VORBEL_UPDATE_GOLDEN=1 makes it)";
     bool same = stored.width == frame.width && stored.height == frame.height;
-    Frame difference{frame.width, frame.height, std::vector<uint32_t>(frame.argb.size(), 0xFF000000u)};
+    Frame difference{frame.width, frame.height,
+                     std::vector<uint32_t>(frame.argb.size(), 0xFF000000u)};
     std::size_t differing = 0;
     if (same) {
         for (std::size_t i = 0; i < frame.argb.size(); ++i) {
@@ -79,8 +84,9 @@ void ExpectGolden(const std::string& name, const Frame& frame) {
         SavePng(name + ".new.png", frame);
         SavePng(name + ".diff.png", difference);
     }
-    EXPECT_TRUE(same) << name << ": " << frame.width << "x" << frame.height << " against " << stored.width << "x"
-                      << stored.height << ", " << differing << " pixels differ; see " << name << ".new.png";
+    EXPECT_TRUE(same) << name << ": " << frame.width << "x" << frame.height << " against "
+                      << stored.width << "x" << stored.height << ", " << differing
+                      << " pixels differ; see " << name << ".new.png";
 }
 
 // Drives a report window from its paint events: each step runs at the start of one paint (the
@@ -120,7 +126,8 @@ public:
     Step Click(std::function<TPoint(TKerrowAdvExceptFrm&)> where) {
         return [this, where](TKerrowAdvExceptFrm& form) {
             const TPoint p = where(form);
-            for (auto kind : {platform::InputEvent::Kind::MouseDown, platform::InputEvent::Kind::MouseUp}) {
+            for (auto kind :
+                 {platform::InputEvent::Kind::MouseDown, platform::InputEvent::Kind::MouseUp}) {
                 platform::InputEvent event;
                 event.kind = kind;
                 event.window = form.Handle();
@@ -184,8 +191,9 @@ protected:
     platform::HeadlessBackend backend_;
     TKerrowExceptWatcher* watcher_ = nullptr;
     TKerrowAdvExceptFrm* form_ = nullptr;
-    EConvertError error_{"'12&3' is not a valid integer value, and this message is long enough to wrap onto a "
-                         "second line of the label"};
+    EConvertError error_{
+        "'12&3' is not a valid integer value, and this message is long enough to wrap onto a "
+        "second line of the label"};
 };
 
 } // namespace
@@ -220,10 +228,14 @@ TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
     struct Log {
         void Dump(TMemoryStream* stream) {
             const std::string rtf =
-                "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red0\\green0\\blue128;"
-                "\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red128\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\qc\\b\\f0"
-                "\\fs20 ZENT ENGINE debug/log file.\\par\\pard\\fs16\\b0\r\n\\cf1\\b 12:00:00 \\cf0 OG\\'d3LNE\\tab\\tab\\b0"
-                "\\cf0 Wersja silnika: 1.0\\par\r\n\\cf3\\b 12:00:01 \\cf4 B\\'a3\\'a5D\\tab\\b0\\cf0 Nie mog\\'ea.\\par\r\n}";
+                "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl "
+                ";\\red0\\green0\\blue128;"
+                "\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red128\\green0\\blue0;}"
+                "\r\n\\viewkind4\\uc1\\pard\\qc\\b\\f0"
+                "\\fs20 ZENT ENGINE debug/log file.\\par\\pard\\fs16\\b0\r\n\\cf1\\b 12:00:00 "
+                "\\cf0 OG\\'d3LNE\\tab\\tab\\b0"
+                "\\cf0 Wersja silnika: 1.0\\par\r\n\\cf3\\b 12:00:01 \\cf4 "
+                "B\\'a3\\'a5D\\tab\\b0\\cf0 Nie mog\\'ea.\\par\r\n}";
             stream->Write(rtf.data(), static_cast<int64_t>(rtf.size()));
             stream->SetPosition(0);
         }

@@ -103,7 +103,8 @@ void TKerrowExceptWatcher::BuildModuleList() {
     auto entry = std::make_unique<MODULEENTRY32>();
     *entry = MODULEENTRY32{};
     entry->dwSize = sizeof(MODULEENTRY32);
-    for (BOOL more = Module32First(snapshot, entry.get()); more; more = Module32Next(snapshot, entry.get())) {
+    for (BOOL more = Module32First(snapshot, entry.get()); more;
+         more = Module32Next(snapshot, entry.get())) {
         TModuleInfo& info = Modules.emplace_back();
         info.Handle = entry->hModule;
         info.Size = entry->modBaseSize;

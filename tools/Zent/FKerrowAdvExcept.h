@@ -35,7 +35,8 @@ class TKerrowExceptWatcher;
 using TAdditionalInfoEvent = TKerrowEvent<TMemoryStream*>;
 using TShowExceptionEvent = TKerrowEvent<TObject*, const std::exception&>;
 // The four dispatcher slots: sender, the dispatcher's own arguments, the two records.
-using TKerrowDebugEvent = TKerrowEvent<TKerrowExceptWatcher*, DWORD, DWORD, CONTEXT&, EXCEPTION_RECORD&>;
+using TKerrowDebugEvent =
+    TKerrowEvent<TKerrowExceptWatcher*, DWORD, DWORD, CONTEXT&, EXCEPTION_RECORD&>;
 using TKerrowPlainEvent = TKerrowEvent<TKerrowExceptWatcher*, CONTEXT&, EXCEPTION_RECORD&>;
 using TKerrowCodeEvent = TKerrowEvent<TKerrowExceptWatcher*, DWORD, CONTEXT&, EXCEPTION_RECORD&>;
 using TKerrowContinueEvent =

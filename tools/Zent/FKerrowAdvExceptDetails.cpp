@@ -52,9 +52,11 @@ void TKerrowAdvExceptFrm::FillDetails() {
     GeneralGrid->SetColWidths(0, 200);
     GeneralGrid->SetColWidths(1, 402);
     auto registry = std::make_unique<TRegistry>();
-    const auto AddGeneralRow = [&](std::string_view Number, std::string_view Caption, const std::string& Value) {
+    const auto AddGeneralRow = [&](std::string_view Number, std::string_view Caption,
+                                   const std::string& Value) {
         GeneralGrid->SetCells(0, row,
-                              PadText(std::string(Number), 5, ' ', true) + PadText(std::string(Caption), 25, ' ', true));
+                              PadText(std::string(Number), 5, ' ', true) +
+                                  PadText(std::string(Caption), 25, ' ', true));
         GeneralGrid->SetCells(1, row, Value);
         ++row;
     };
@@ -76,12 +78,15 @@ void TKerrowAdvExceptFrm::FillDetails() {
 
     AddGeneralRow("2", "Wyjątek"_cp, "");
     AddGeneralRow("2.1", "Data i czas", DateTimeToStr(Now()));
-    AddGeneralRow("2.2", "Adres",
-                  HexAddress(reinterpret_cast<uintptr_t>(ExceptWatcher->ExceptionRecord.ExceptionAddress)));
+    AddGeneralRow(
+        "2.2", "Adres",
+        HexAddress(reinterpret_cast<uintptr_t>(ExceptWatcher->ExceptionRecord.ExceptionAddress)));
     AddGeneralRow("2.3", "Moduł"_cp,
-                  ExceptWatcher->CallStack.empty() ? "...unknown..."
-                                                   : ExtractFileName(ExceptWatcher->CallStack[0].ModuleName));
-    AddGeneralRow("2.4", "Typ", ExceptionObject != nullptr ? ExceptionClassName(*ExceptionObject) : "");
+                  ExceptWatcher->CallStack.empty()
+                      ? "...unknown..."
+                      : ExtractFileName(ExceptWatcher->CallStack[0].ModuleName));
+    AddGeneralRow("2.4", "Typ",
+                  ExceptionObject != nullptr ? ExceptionClassName(*ExceptionObject) : "");
     AddGeneralRow("2.5", "Wiadomość"_cp, ExceptionObject != nullptr ? ExceptionObject->what() : "");
 
     AddGeneralRow("3", "Komputer", "");
@@ -121,7 +126,8 @@ void TKerrowAdvExceptFrm::FillDetails() {
     int speed = 0;
     registry->RootKey = HKEY_LOCAL_MACHINE;
     if (registry->OpenKeyReadOnly(kProcessorKey)) {
-        identifier = registry->ReadString("VendorIdentifier") + " - " + registry->ReadString("Identifier");
+        identifier =
+            registry->ReadString("VendorIdentifier") + " - " + registry->ReadString("Identifier");
         // A key without the speed value gives 0 rather than ending the report.
         speed = registry->ValueExists("~MHZ") ? registry->ReadInteger("~MHZ") : 0;
         registry->CloseKey();
@@ -139,8 +145,9 @@ void TKerrowAdvExceptFrm::FillDetails() {
         mode = DEVMODEA{};
     }
     AddGeneralRow("3.16", "Tryb ekranu",
-                  IntToStr(mode.dmPelsWidth) + "x" + IntToStr(mode.dmPelsHeight) + "x" + IntToStr(mode.dmBitsPerPel) +
-                      " - " + IntToStr(mode.dmDisplayFrequency) + "Hz");
+                  IntToStr(mode.dmPelsWidth) + "x" + IntToStr(mode.dmPelsHeight) + "x" +
+                      IntToStr(mode.dmBitsPerPel) + " - " + IntToStr(mode.dmDisplayFrequency) +
+                      "Hz");
     AddGeneralRow("3.17", "Karta grafiki", std::string(device.DeviceString));
     AddGeneralRow("3.18", "Min czas licznika głównego"_cp, IntToStr(MinTimerPeriod()) + " ms");
     AddGeneralRow("3.19", "Taktów na sekundę dla QFT"_cp, IntToStr(CounterFrequency()));
@@ -151,16 +158,18 @@ void TKerrowAdvExceptFrm::FillDetails() {
     if (!GetVersionExA(&os)) {
         os = OSVERSIONINFOA{};
     }
-    AddGeneralRow("4.1", "Nazwa", SystemName(os.dwMajorVersion, os.dwMinorVersion, os.dwPlatformId));
+    AddGeneralRow("4.1", "Nazwa",
+                  SystemName(os.dwMajorVersion, os.dwMinorVersion, os.dwPlatformId));
     AddGeneralRow("4.2", "Wersja", "#" + IntToStr(os.dwBuildNumber));
     AddGeneralRow("4.3", "Aktualizacja", std::string(os.szCSDVersion));
     std::string language;
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, buffer.data(), static_cast<int>(buffer.size())) > 0) {
+    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, buffer.data(),
+                       static_cast<int>(buffer.size())) > 0) {
         language = BufferText(buffer);
     }
     language += " - ";
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLANGUAGE, buffer.data(), static_cast<int>(buffer.size())) >
-        0) {
+    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLANGUAGE, buffer.data(),
+                       static_cast<int>(buffer.size())) > 0) {
         language += BufferText(buffer);
     }
     AddGeneralRow("4.4", "Język"_cp, language);
@@ -176,8 +185,8 @@ void TKerrowAdvExceptFrm::FillDetails() {
     const TExcStack& stack = ExceptWatcher->CallStack;
     CallGrid->SetRowCount(static_cast<int>(stack.size()) + 1);
     static constexpr int kCallWidths[] = {110, 95, 95, 100, 160, 40};
-    const std::string callHeaders[] = {"Adres", std::string("Moduł"_cp), std::string("Źródło"_cp), "Klasa",
-                                       "Procedura/metoda", "Linia"};
+    const std::string callHeaders[] = {"Adres", std::string("Moduł"_cp), std::string("Źródło"_cp),
+                                       "Klasa", "Procedura/metoda",      "Linia"};
     for (int col = 0; col < 6; ++col) {
         CallGrid->SetCells(col, 0, callHeaders[col]);
         CallGrid->SetColWidths(col, kCallWidths[col]);
@@ -191,7 +200,12 @@ void TKerrowAdvExceptFrm::FillDetails() {
     const TModuleList& modules = ExceptWatcher->Modules;
     ModulesGrid->SetRowCount(static_cast<int>(modules.size()) + 1);
     static constexpr int kModuleWidths[] = {110, 85, 160, 50, 60, 35, 300};
-    const std::string moduleHeaders[] = {"Uchwyt", "Nazwa", "Opis", "Wersja", std::string("Wielkość"_cp), "Data",
+    const std::string moduleHeaders[] = {"Uchwyt",
+                                         "Nazwa",
+                                         "Opis",
+                                         "Wersja",
+                                         std::string("Wielkość"_cp),
+                                         "Data",
                                          std::string("Ścieżka dostępu"_cp)};
     for (int col = 0; col < 7; ++col) {
         ModulesGrid->SetCells(col, 0, moduleHeaders[col]);
@@ -209,7 +223,8 @@ void TKerrowAdvExceptFrm::FillDetails() {
     RichEdit1->Lines()->LoadFromStream(*stream);
 }
 
-void TKerrowAdvExceptFrm::GeneralGridDrawCell(TObject* Sender, int ACol, int ARow, TRect ARect, TGridDrawState) {
+void TKerrowAdvExceptFrm::GeneralGridDrawCell(TObject* Sender, int ACol, int ARow, TRect ARect,
+                                              TGridDrawState) {
     auto* grid = static_cast<TStringGrid*>(Sender);
     TCanvas* canvas = grid->Canvas();
     if (canvas == nullptr) {
@@ -255,7 +270,8 @@ void TKerrowAdvExceptFrm::GeneralGridDrawCell(TObject* Sender, int ACol, int ARo
             file = ExceptWatcher->Modules[index].Path + ExceptWatcher->Modules[index].Name;
         }
         SHFILEINFOA info{};
-        if (!file.empty() && SHGetFileInfoA(file.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX) != 0) {
+        if (!file.empty() &&
+            SHGetFileInfoA(file.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX) != 0) {
             ImageList1->Draw(canvas, ARect.Left + 4, ARect.Top, info.iIcon, true);
         }
     }
@@ -278,7 +294,8 @@ void TKerrowAdvExceptFrm::GeneralGridDrawCell(TObject* Sender, int ACol, int ARo
     canvas->Brush()->Style = bsSolid;
 }
 
-void TKerrowAdvExceptFrm::CallGridMouseWheelDown(TObject* Sender, TShiftState, TPoint, bool& Handled) {
+void TKerrowAdvExceptFrm::CallGridMouseWheelDown(TObject* Sender, TShiftState, TPoint,
+                                                 bool& Handled) {
     auto* grid = static_cast<TStringGrid*>(Sender);
     Handled = true;
     if (grid->TopRow() < grid->RowCount() - 3) {
@@ -286,7 +303,8 @@ void TKerrowAdvExceptFrm::CallGridMouseWheelDown(TObject* Sender, TShiftState, T
     }
 }
 
-void TKerrowAdvExceptFrm::CallGridMouseWheelUp(TObject* Sender, TShiftState, TPoint, bool& Handled) {
+void TKerrowAdvExceptFrm::CallGridMouseWheelUp(TObject* Sender, TShiftState, TPoint,
+                                               bool& Handled) {
     auto* grid = static_cast<TStringGrid*>(Sender);
     Handled = true;
     if (grid->TopRow() > 1) {

@@ -70,7 +70,8 @@ TStringGrid* TKerrowAdvExceptFrm::MakeGrid(TWinControl* page, int colCount, int 
     grid->FixedColor = kGridFixedColor;
     grid->Font()->Name = "Courier New";
     grid->Font()->Height = -11;
-    grid->Options = goFixedVertLine | goFixedHorzLine | goHorzLine | goRangeSelect | goColSizing | goThumbTracking;
+    grid->Options = goFixedVertLine | goFixedHorzLine | goHorzLine | goRangeSelect | goColSizing |
+                    goThumbTracking;
     grid->OnDrawCell = [this](TObject* s, int c, int r, TRect rc, TGridDrawState st) {
         GeneralGridDrawCell(s, c, r, rc, st);
     };
@@ -184,8 +185,8 @@ TKerrowAdvExceptFrm::TKerrowAdvExceptFrm(TComponent* AOwner) : TForm(AOwner) {
     TabControl1->SetParent(Panel5);
     TabControl1->SetHeight(22);
     TabControl1->SetAlign(alTop);
-    TabControl1->Tabs = {std::string("Ogólne"_cp), std::string("Stos wywołania"_cp), std::string("Moduły"_cp),
-                         std::string("Dodatkowe informacje"_cp)};
+    TabControl1->Tabs = {std::string("Ogólne"_cp), std::string("Stos wywołania"_cp),
+                         std::string("Moduły"_cp), std::string("Dodatkowe informacje"_cp)};
     TabControl1->HotTrack = true;
     TabControl1->SetTabIndex(0);
     TabControl1->OnChange = [this](TObject* s) { TabControl1Change(s); };

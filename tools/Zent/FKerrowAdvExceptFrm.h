@@ -61,7 +61,8 @@ public:
 
     void FillDetails();
     void ReadProgramFileInfo(const std::string& AFileName);
-    void GeneralGridDrawCell(TObject* Sender, int ACol, int ARow, TRect ARect, TGridDrawState State);
+    void GeneralGridDrawCell(TObject* Sender, int ACol, int ARow, TRect ARect,
+                             TGridDrawState State);
     void CallGridMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
     void CallGridMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
 

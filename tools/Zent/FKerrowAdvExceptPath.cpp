@@ -29,8 +29,8 @@ std::string TKerrowExceptWatcher::BuildSymbolSearchPath() {
     }
     MEMORY_BASIC_INFORMATION region{};
     HMODULE own = nullptr;
-    if (VirtualQuery(reinterpret_cast<const void*>(&TKerrowExceptWatcher::BuildSymbolSearchPath), &region,
-                     sizeof region) != 0) {
+    if (VirtualQuery(reinterpret_cast<const void*>(&TKerrowExceptWatcher::BuildSymbolSearchPath),
+                     &region, sizeof region) != 0) {
         own = static_cast<HMODULE>(region.AllocationBase);
     }
     // Without a module for the code the program's own file stands in, as the system's call
@@ -39,4 +39,3 @@ std::string TKerrowExceptWatcher::BuildSymbolSearchPath() {
     path += ModuleFolder(nullptr);
     return path;
 }
-

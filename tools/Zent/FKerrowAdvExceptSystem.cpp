@@ -24,7 +24,8 @@ std::string CommandLineText() {
     int index = 0;
     while (start != std::string::npos && start + 1 < all.size()) {
         const std::size_t end = all.find('\0', start + 1);
-        const std::string argument = all.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+        const std::string argument =
+            all.substr(start + 1, end == std::string::npos ? end : end - start - 1);
         text += (index++ > 0 ? "; " : "") + argument;
         start = end;
     }

@@ -32,7 +32,8 @@ char LocaleDecimalSeparator() {
         return '.';
     }
     const char* radix = nl_langinfo_l(RADIXCHAR, userLocale);
-    const char separator = radix != nullptr && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
+    const char separator =
+        radix != nullptr && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
     freelocale(userLocale);
     return separator;
 }
@@ -66,8 +67,8 @@ std::string GigabyteText(uint64_t bytes, char decimalSeparator) {
                     text += decimalSeparator + padded.substr(whole);
                 }
             } else {
-                text = std::string("0") + decimalSeparator + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
-                       significant;
+                text = std::string("0") + decimalSeparator +
+                       std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
             }
         } else {
             text = significant.substr(0, 1);

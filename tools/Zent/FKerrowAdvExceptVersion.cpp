@@ -10,8 +10,9 @@
 namespace {
 
 constexpr std::array<const char*, 12> kKeyNames = {
-    "Comments",    "CompanyName",    "FileDescription", "FileVersion",  "InternalName", "LegalCopyright",
-    "LegalTradeMarks", "OriginalFilename", "ProductName", "ProductVersion", "SpecialBuild", "PrivateBuild"};
+    "Comments",     "CompanyName",    "FileDescription", "FileVersion",
+    "InternalName", "LegalCopyright", "LegalTradeMarks", "OriginalFilename",
+    "ProductName",  "ProductVersion", "SpecialBuild",    "PrivateBuild"};
 
 constexpr uint32_t kFixedInfoSignature = 0xFEEF04BD;
 constexpr std::size_t kFixedInfoSize = 52;
@@ -178,7 +179,8 @@ private:
     bool wide_;
 };
 
-void ParseStringFileInfo(BlockWalker& w, int length, TVersionStrings& all, std::vector<uint32_t>& tableIds) {
+void ParseStringFileInfo(BlockWalker& w, int length, TVersionStrings& all,
+                         std::vector<uint32_t>& tableIds) {
     const std::size_t end = w.Pos + static_cast<std::size_t>(length);
     uint32_t table = 0;
     while (!w.Stop && w.Pos < end) {
@@ -312,12 +314,13 @@ void TFileVersionInfo::DecodeFileFlags() {
     std::memcpy(&mask, FixedInfo + 24, 4);
     std::memcpy(&flags, FixedInfo + 28, 4);
     const uint32_t set = flags & mask;
-    static constexpr std::array<std::pair<TFileFlag, uint32_t>, 6> kBits = {{{TFileFlag::Debug, 0x1},
-                                                                            {TFileFlag::InfoInferred, 0x10},
-                                                                            {TFileFlag::Patched, 0x4},
-                                                                            {TFileFlag::PreRelease, 0x2},
-                                                                            {TFileFlag::PrivateBuild, 0x8},
-                                                                            {TFileFlag::SpecialBuild, 0x20}}};
+    static constexpr std::array<std::pair<TFileFlag, uint32_t>, 6> kBits = {
+        {{TFileFlag::Debug, 0x1},
+         {TFileFlag::InfoInferred, 0x10},
+         {TFileFlag::Patched, 0x4},
+         {TFileFlag::PreRelease, 0x2},
+         {TFileFlag::PrivateBuild, 0x8},
+         {TFileFlag::SpecialBuild, 0x20}}};
     for (const auto& [member, bit] : kBits) {
         if (set & bit) {
             FileFlags |= 1u << static_cast<int>(member);
@@ -327,7 +330,8 @@ void TFileVersionInfo::DecodeFileFlags() {
 
 void TFileVersionInfo::FillCurrentTable() {
     CurrentStrings->clear();
-    const uint32_t id = static_cast<std::size_t>(TableIndex) < TableIds.size() ? TableIds[TableIndex] : 0;
+    const uint32_t id =
+        static_cast<std::size_t>(TableIndex) < TableIds.size() ? TableIds[TableIndex] : 0;
     for (const auto& line : *AllStrings) {
         if (line.Object == static_cast<uint32_t>(TableIndex)) {
             CurrentStrings->push_back({line.Text, id});
