@@ -26,9 +26,17 @@ int32_t CentreDistance(const CentrePoint& pc, const TEnemy& E) {
                     RoundInt(E.Y + static_cast<double>(E.Height / 2)));
 }
 
-// Strict containment of a point in a box given by integer edges.
-bool BoxContains(int32_t x, int32_t y, int32_t w, int32_t h, double px, double py) {
-    return x < px && px < WrapAdd(x, w) && y < py && py < WrapAdd(y, h);
+// Integer box edges as reals, for strict containment tests of real points.
+struct Box {
+    double Left, Right, Top, Bottom;
+    bool Contains(double px, double py) const {
+        return Left < px && px < Right && Top < py && py < Bottom;
+    }
+};
+
+Box EdgesOf(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return {static_cast<double>(x), static_cast<double>(WrapAdd(x, w)), static_cast<double>(y),
+            static_cast<double>(WrapAdd(y, h))};
 }
 
 void Remove(TEnemy& E) {
@@ -43,17 +51,25 @@ void MoveAlongHeading(TEnemy& E, double sign) {
     E.Y = static_cast<float>(E.Y + sign * std::cos(angle) * E.Speed);
 }
 
-// The triggers whose action makes them kill boxes; the actions do not change during the step.
-std::array<int32_t, kMaxTriggers> killBoxes;
+// The kill boxes and turn-around zones; neither changes while the enemies move.
+std::array<Box, kMaxTriggers> killBoxes;
 int32_t killBoxCount = 0;
+std::array<Box, kMaxAiZones> zones;
+int32_t zoneCount = 0;
 
-void FindKillBoxes() {
+void CollectBoxes() {
     killBoxCount = 0;
-    const int32_t count = std::min(TriggerCount, kMaxTriggers);
-    for (int32_t t = 1; t <= count; ++t) {
-        if (Text(Triggers[t].Action) == "kill_this_ai") {
-            killBoxes[killBoxCount++] = t;
+    const int32_t triggers = std::min(TriggerCount, kMaxTriggers);
+    for (int32_t t = 1; t <= triggers; ++t) {
+        const TTrigger& T = Triggers[t];
+        if (Text(T.Action) == "kill_this_ai") {
+            killBoxes[killBoxCount++] = EdgesOf(T.X, T.Y, T.Width, T.Height);
         }
+    }
+    zoneCount = std::max(0, std::min(AiZoneCount, kMaxAiZones));
+    for (int32_t z = 0; z < zoneCount; ++z) {
+        const TAiZone& Z = AiZones[z + 1];
+        zones[z] = EdgesOf(Z.X, Z.Y, Z.Width, Z.Height);
     }
 }
 
@@ -72,10 +88,8 @@ void Chase(TEnemy& E, const CentrePoint& pc) {
 }
 
 void TurnInZones(TEnemy& E) {
-    const int32_t count = std::min(AiZoneCount, kMaxAiZones);
-    for (int32_t z = 1; z <= count; ++z) {
-        const TAiZone& Z = AiZones[z];
-        if (!BoxContains(Z.X, Z.Y, Z.Width, Z.Height, E.X + E.Width / 2.0, E.Y + E.Height / 2.0)) {
+    for (int32_t z = 0; z < zoneCount; ++z) {
+        if (!zones[z].Contains(E.X + E.Width / 2.0, E.Y + E.Height / 2.0)) {
             continue;
         }
         switch (E.Movement) {
@@ -104,9 +118,8 @@ void TurnInZones(TEnemy& E) {
 
 void UpdateLivingEnemy(TEnemy& E, const CentrePoint& pc) {
     for (int32_t k = 0; k < killBoxCount; ++k) {
-        const TTrigger& T = Triggers[killBoxes[k]];
-        if (BoxContains(T.X, T.Y, T.Width, T.Height, E.X + static_cast<double>(E.Width / 2),
-                        E.Y + static_cast<double>(E.Height / 2))) {
+        if (killBoxes[k].Contains(E.X + static_cast<double>(E.Width / 2),
+                                  E.Y + static_cast<double>(E.Height / 2))) {
             Remove(E);
         }
     }
@@ -138,7 +151,7 @@ void UpdateDyingEnemy(TEnemy& E, const CentrePoint& pc) {
 } // namespace
 
 void UpdateEnemies() {
-    FindKillBoxes();
+    CollectBoxes();
     const CentrePoint pc = PlayerCentre(Players[CurrentPlayer]);
     for (int32_t i = 1; i <= EnemyCount; ++i) {
         TEnemy& E = Enemies[i];

@@ -5,13 +5,45 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/PathResolver.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 TParticles Particles;
 TParticlePictureOrigin ParticlePictureOrigin;
+
+namespace {
+
+// Sine and cosine of the whole-degree directions particles take, worked out once with the same
+// formula as on the spot; a direction outside the table is worked out on the spot.
+class DirectionTable {
+public:
+    DirectionTable() {
+        for (int32_t d = kLow; d < kHigh; ++d) {
+            const double angle = DegToRad(d);
+            values_[static_cast<std::size_t>(d - kLow)] = {std::sin(angle), std::cos(angle)};
+        }
+    }
+    std::pair<double, double> SinCos(int32_t degrees) const {
+        if (degrees >= kLow && degrees < kHigh) {
+            return values_[static_cast<std::size_t>(degrees - kLow)];
+        }
+        const double angle = DegToRad(degrees);
+        return {std::sin(angle), std::cos(angle)};
+    }
+
+private:
+    static constexpr int32_t kLow = -1080;
+    static constexpr int32_t kHigh = 1440;
+    std::array<std::pair<double, double>, kHigh - kLow> values_;
+};
+
+const DirectionTable directions;
+
+} // namespace
 
 void AddParticle(int32_t X, int32_t Y, int32_t Direction, float Speed, uint8_t Wobble, uint8_t Kind,
                  int32_t Life, int32_t Alpha, uint8_t ColorR, uint8_t ColorG, uint8_t ColorB,
@@ -39,9 +71,9 @@ void UpdateParticles() {
             continue;
         }
         p.Life -= 1;
-        const double angle = DegToRad(p.Direction);
-        p.X = static_cast<float>(p.X + std::sin(angle) * p.Speed);
-        p.Y = static_cast<float>(p.Y + std::cos(angle) * p.Speed);
+        const auto [sine, cosine] = directions.SinCos(p.Direction);
+        p.X = static_cast<float>(p.X + sine * p.Speed);
+        p.Y = static_cast<float>(p.Y + cosine * p.Speed);
         if (p.Wobble) {
             p.Direction = Random(200) < 100 ? WrapSub(p.Direction, 1) : WrapAdd(p.Direction, 1);
         }
