@@ -304,6 +304,7 @@ void Closing(LevelBuilder& b) {
     Decorate(b, {1200, 3200}, {300, 2100}, {600, 1400, 2600, 3350});
     b.Start(100, kFloor);
     b.Trigger(0, kFloor - 130, 400, 140, "action_picOnScr", std::to_string(kMsgItems));
+    b.Trigger(0, kFloor - 130, 400, 140, "fade_in");
     b.Trigger(60, kFloor - 130, 200, 140, "player_look_at", "right", "", "", true);
     b.Front(kSign, 420, kFloor - 108);
     b.Trigger(420, kFloor - 110, 96, 110, "action_picOnScr", std::to_string(kMsgEnemies), "", "",
