@@ -1,13 +1,23 @@
 // Level file reader on arbitrary bytes: it fills the tables or raises EInOutError, nothing else.
+// An input whose first byte is even is taken as the sections after an empty fixed header, so
+// the search reaches the records without first having to grow a 1057-byte header.
 #include "game/uLevel.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::vector<uint8_t> file;
+    if (size > 0 && data[0] % 2 == 0) {
+        file.assign(1057, 0);
+        file.insert(file.end(), data + 1, data + size);
+    } else {
+        file.assign(data, data + size);
+    }
     try {
-        ReadLevelData(data, size, "data\\level\\fuzz.lvl");
+        ReadLevelData(file.data(), file.size(), "data\\level\\fuzz.lvl");
     } catch (const EInOutError&) {
     }
     return 0;
