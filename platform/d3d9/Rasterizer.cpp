@@ -40,7 +40,9 @@ int64_t FloorIndex(double s) {
     if (!(s == s)) {
         return 0;
     }
-    return static_cast<int64_t>(std::floor(std::clamp(s, -1e12, 1e12)));
+    s = std::clamp(s, -1e12, 1e12);
+    const auto i = static_cast<int64_t>(s); // towards zero, then down for negatives
+    return i - (s < static_cast<double>(i) ? 1 : 0);
 }
 
 int Fraction256(double s) {
@@ -53,6 +55,9 @@ int Fraction256(double s) {
 
 // A texel index inside 0..n-1 by the addressing mode; -1 for the border colour.
 int32_t Address(int64_t i, int n, D3DTEXTUREADDRESS mode) {
+    if (i >= 0 && i < n) {
+        return static_cast<int32_t>(i);
+    }
     switch (mode) {
     case D3DTADDRESS_MIRROR: {
         int64_t m = i % (2 * static_cast<int64_t>(n));

@@ -26,19 +26,25 @@ __attribute__((target("avx2"))) inline __m256i Blend16(__m256i s, __m256i d, __m
     const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia));
     x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    // (x + (x >> 8)) >> 8 equals x * 257 >> 16 for every 16-bit x.
+    return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) inline __m256i Mul16(__m256i s, __m256i c) {
-    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, c), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, c), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) inline __m256i Alpha16(__m256i v) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
 }
 
-__attribute__((target("avx2"))) __m256i Blend8(__m256i s, __m256i d) {
+// Lanes 0..n-1 of eight (n from 1 to 7).
+__attribute__((target("avx2"))) inline __m256i TailMask(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Blend8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
     const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
@@ -61,7 +67,12 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* sr
         }
         _mm256_storeu_si256(d, Blend8(s, _mm256_loadu_si256(d)));
     }
-    BlendPlain(dst + i, src + i, n - i);
+    if (i < n) {
+        const __m256i mask = TailMask(n - i);
+        int* d = reinterpret_cast<int*>(dst + i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        _mm256_maskstore_epi32(d, mask, Blend8(s, _mm256_maskload_epi32(d, mask)));
+    }
 }
 
 __attribute__((target("avx2"))) void BlendConstAvx2(uint32_t* dst, uint32_t color, int n) {
@@ -76,8 +87,13 @@ __attribute__((target("avx2"))) void BlendConstAvx2(uint32_t* dst, uint32_t colo
         const __m256i hi = Blend16(s, _mm256_unpackhi_epi8(d, zero), a);
         _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
     }
-    for (; i < n; ++i) {
-        dst[i] = BlendSrcAlpha(color, dst[i]);
+    if (i < n) {
+        const __m256i mask = TailMask(n - i);
+        int* p = reinterpret_cast<int*>(dst + i);
+        const __m256i d = _mm256_maskload_epi32(p, mask);
+        const __m256i lo = Blend16(s, _mm256_unpacklo_epi8(d, zero), a);
+        const __m256i hi = Blend16(s, _mm256_unpackhi_epi8(d, zero), a);
+        _mm256_maskstore_epi32(p, mask, _mm256_packus_epi16(lo, hi));
     }
 }
 
@@ -92,8 +108,12 @@ __attribute__((target("avx2"))) void ModulateAvx2(uint32_t* out, const uint32_t*
         const __m256i hi = Mul16(_mm256_unpackhi_epi8(s, zero), c);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
-    for (; i < n; ++i) {
-        out[i] = Modulate(src[i], color);
+    if (i < n) {
+        const __m256i mask = TailMask(n - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        const __m256i lo = Mul16(_mm256_unpacklo_epi8(s, zero), c);
+        const __m256i hi = Mul16(_mm256_unpackhi_epi8(s, zero), c);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), mask, _mm256_packus_epi16(lo, hi));
     }
 }
 
