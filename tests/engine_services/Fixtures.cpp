@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -64,6 +65,8 @@ std::vector<uint8_t> ToneWav(int frames) {
 }
 
 void ServicesTest::SetUp() {
+    // The sound tests need an audio device that always opens: SDL's silent one.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::InstallClock(&clock_);
     platform::InstallBackend(&backend_);
     platform::d3d9::Seam() = {};
