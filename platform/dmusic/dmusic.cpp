@@ -80,7 +80,9 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 void Record(SoundEvent::Kind kind, const std::string& file, DWORD repeats, DWORD flags) {
-    g_seam.events.push_back(SoundEvent{kind, file, repeats, flags});
+    if (g_seam.recordEvents) {
+        g_seam.events.push_back(SoundEvent{kind, file, repeats, flags});
+    }
 }
 
 } // namespace

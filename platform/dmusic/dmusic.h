@@ -185,7 +185,7 @@ HRESULT CoCreateInstance(DMusicClassId classId, void* outer, DWORD context,
 
 namespace platform::dmusic {
 
-// What reached the performance, in order.
+// What reached the performance, in order, while recording is on.
 struct SoundEvent {
     enum class Kind { Download, Play, Stop, Unload };
     Kind kind{};
@@ -199,6 +199,7 @@ struct Seam {
     HRESULT createLoaderResult = S_OK;      // CoCreateInstance of the loader fails when negative
     HRESULT createPerformanceResult = S_OK; // likewise for the performance
     bool noAudioDevice = false;             // InitAudio finds no audio device
+    bool recordEvents = false;              // keep what reaches the performance in events
 
     int coInitializeCalls = 0;
     int initAudioCalls = 0;

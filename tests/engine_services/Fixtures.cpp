@@ -72,6 +72,7 @@ void ServicesTest::SetUp() {
     platform::d3d9::Seam() = {};
     platform::d3d9::Seam().recordCalls = true;
     platform::dmusic::ResetTestSeam();
+    platform::dmusic::TestSeam().recordEvents = true;
     platform::WindowDesc desc;
     desc.clientWidth = 1024;
     desc.clientHeight = 768;

@@ -167,6 +167,7 @@ TEST_F(SoundTest, WithoutLoaderOrPerformanceThePlayerIsSilentButKeepsItsSlots) {
     for (const bool failLoader : {true, false}) {
         SCOPED_TRACE(failLoader ? "loader" : "performance");
         platform::dmusic::ResetTestSeam();
+        TestSeam().recordEvents = true;
         (failLoader ? TestSeam().createLoaderResult : TestSeam().createPerformanceResult) = E_FAIL;
         auto core = NewCore();
         TZentSound* sound = core->GetSound();
