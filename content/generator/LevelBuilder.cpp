@@ -65,15 +65,15 @@ int LevelBuilder::Emit(const levelwriter::Emitter& e) {
 void LevelBuilder::Ground(int x0, int x1, int y) {
     Box(x0, y, x1 - x0, 192);
     for (int x = x0; x < x1; x += 128) {
-        Front(kGroundTop, x, y - 4);
+        Front(kGroundTop, x, y - 8);
         Front(kGroundFill, x, y + 60);
         Front(kGroundFill, x, y + 124);
     }
 }
 
 int LevelBuilder::Platform(int x, int y) {
-    Front(kPlatform, x, y - 4, false, true);
-    return Box(x, y, 256, 36);
+    Front(kPlatform, x, y - 8, false, true);
+    return Box(x, y, 256, 30);
 }
 
 void LevelBuilder::Pickup(const std::string& action, int image, int frames, int x, int floorY) {

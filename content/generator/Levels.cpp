@@ -145,7 +145,8 @@ void Common(LevelBuilder& b, const std::string& header, int type, int back, int 
     l.SkyEnabled = 1;
     l.BackThemeNumber = uint8_t(back);
     l.FrontThemeNumber = uint8_t(front);
-    l.CameraLimits = {300, -64, -1, -(width - 1024)};
+    // The ground sits low on the screen, under the parallax row.
+    l.CameraLimits = {400, 40, -1, -(width - 1024)};
     // Side walls keep the player inside the world.
     b.Box(-64, -1200, 64, 2100);
     b.Box(width, -1200, 64, 2100);
@@ -171,7 +172,7 @@ void Coins(LevelBuilder& b, int x, int count, int floorY) {
 // at 700..956 (top 460). Snail patrols 900..1350 (zones at 840 and 1400). Pit 1500..1700: falling
 // in covers the screen, hurts 1 and puts the player back at the last respawn point. Shrine at
 // 1800: checkpoint, save ("demo"), heart particle picture, fireflies. Wasp flies up and down at
-// x 2000 (zones y 250 and 560). Steps: platforms at 2150 (top 470) and 2420 (top 300) with the key
+// x 2000 (zones y 250 and 560). Steps: platforms at 2150 (top 440) and 2420 (top 290) with the key
 // (item2). Crates 2800..2896 (bullet trigger: shoot them away). Crown (item3) at 3000. Mushroom
 // walks right into the spike kill box at 3150. Ghost chases around 3250. Doors: "garden" at 3360,
 // "boss" at 3600; both open with all three items once at most one enemy is left.
@@ -218,10 +219,10 @@ void Demo(LevelBuilder& b) {
     b.Enemy(MakeEnemy(1, kWasp, 2000, 330, 0, 2, 1.5f, 2, "osa.wav", "wasp"));
     // Steps up to the key; a message about the double jump.
     b.Trigger(2100, kFloor - 130, 200, 140, "action_picOnScr", std::to_string(kMsgJump));
-    b.Platform(2150, 470);
-    b.Platform(2420, 300);
-    b.Pickup("item2", kItem2, kPickupFrames, 2520, 300);
-    Coins(b, 2180, 2, 470);
+    b.Platform(2150, 440);
+    b.Platform(2420, 290);
+    b.Pickup("item2", kItem2, kPickupFrames, 2520, 290);
+    Coins(b, 2180, 2, 440);
     // Crates to shoot away: the bullet trigger removes their pictures and their box.
     const int crate1 = b.Front(kCrate, 2800, kFloor - 96, false, true);
     b.Front(kCrate, 2800, kFloor - 192, false, true);
@@ -253,7 +254,7 @@ void Demo(LevelBuilder& b) {
 }
 
 // "boss", a boss level. Floor 0..2048 at y 640; platforms at 250 (top 440), 900 (top 300) and
-// 1540 (top 440). Start (100, 460). The boss (enemy 1) waits at (1500, 200) and chases within
+// 1540 (top 440). Start (100, 460). The boss (enemy 1) waits at (1300, 260) and chases within
 // 550 pixels; two wasps guard the platforms. Hearts on the side platforms, coins on the floor.
 // Walls at both ends swallow bullets. When the boss has fallen away and the smoke cleared, the
 // game goes on to level "99".
@@ -267,7 +268,7 @@ void Boss(LevelBuilder& b) {
     b.Trigger(60, kFloor - 130, 200, 140, "player_look_at", "r", "", "", true);
     b.Trigger(400, kFloor - 130, 200, 140, "action_picOnScr", std::to_string(kMsgBoss));
     b.Trigger(600, kFloor - 130, 60, 140, "level_rgb", "255", "210", "210", true);
-    b.Enemy(MakeEnemy(4, kBoss, 1500, 200, 270, 3, 1.3f, 10, "boss.wav", "boss", 40));
+    b.Enemy(MakeEnemy(4, kBoss, 1300, 260, 270, 3, 1.4f, 14, "boss.wav", "boss", 40));
     b.Platform(250, 440);
     b.Platform(900, 300);
     b.Platform(1540, 440);
