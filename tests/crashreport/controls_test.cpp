@@ -1,0 +1,96 @@
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/Notebook.h"
+#include "platform/vcl/RichText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Joined(const vcl_rich::Line& line) {
+    std::string text;
+    for (const auto& run : line.runs) {
+        text += run.text;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(RichText, ReadsRtfStylesAndFallsBackToPlainText) {
+    const auto lines =
+        vcl_rich::Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red0\\green0\\blue128;"
+                       "\\red255\\green0\\blue0;}\\pard\\qc\\b Title\\par\\pard\\b0\\cf2 Red "
+                       "\\cf0\\{x\\}\\\\ \\'b3\\tab end\\par}");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].centred);
+    ASSERT_EQ(lines[0].runs.size(), 1u);
+    EXPECT_EQ(lines[0].runs[0].text, "Title");
+    EXPECT_TRUE(lines[0].runs[0].bold);
+    EXPECT_FALSE(lines[1].centred);
+    EXPECT_EQ(Joined(lines[1]), "Red {x}\\ \xb3\tend");
+    EXPECT_EQ(lines[1].runs[0].color, 0x0000FF); // red 255 as 0x00BBGGRR
+    EXPECT_FALSE(lines[1].runs[0].bold);
+    EXPECT_EQ(lines[1].runs[1].color, clWindowText);
+    EXPECT_TRUE(lines[2].runs.empty());
+
+    const auto plain = vcl_rich::Load("first\r\nsecond\nthird");
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(Joined(plain[0]), "first");
+    EXPECT_EQ(Joined(plain[2]), "third");
+    EXPECT_TRUE(vcl_rich::Load("").empty());
+}
+
+TEST(RichText, SurvivesBrokenAndDeepInput) {
+    const std::string deep =
+        "{\\rtf1" + std::string(10000, '{') + "x" + std::string(10000, '}') + "}}}}";
+    EXPECT_EQ(Joined(vcl_rich::Load(deep)[0]), "x");
+    for (const char* broken :
+         {"{\\rtf1\\", "{\\rtf1\\'", "{\\rtf1\\'zz", "{\\rtf1\\fs99999999999999 a", "{\\rtf"}) {
+        vcl_rich::Load(broken); // no crash, no read past the end
+    }
+}
+
+TEST(StringGrid, ColumnsSizeWithTheMouseAndRangesSelect) {
+    TStringGrid grid(nullptr);
+    grid.SetBounds(0, 0, 400, 200);
+    grid.SetColCount(3);
+    grid.SetDefaultColWidth(100);
+    grid.SetRowCount(10);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    grid.DefaultRowHeight = 16;
+    grid.Options = goFixedVertLine | goFixedHorzLine | goHorzLine | goRangeSelect | goColSizing;
+    // Drag the right edge of column 0 in the header row from 100 to 140.
+    grid.MouseDown(mbLeft, 0, 100, 5);
+    grid.MouseMove(ssLeft, 140, 5);
+    grid.MouseUp(mbLeft, 0, 140, 5);
+    EXPECT_EQ(grid.ColWidths(0), 140);
+    EXPECT_EQ(grid.ColWidths(1), 100);
+    // Press on (column 0, row 1) and drag to (column 1, row 3).
+    grid.MouseDown(mbLeft, 0, 20, 17 + 5);
+    grid.MouseMove(ssLeft, 160, 3 * 17 + 5);
+    grid.MouseUp(mbLeft, 0, 160, 3 * 17 + 5);
+    const TGridRect selection = grid.Selection();
+    EXPECT_EQ(selection.Left, 0);
+    EXPECT_EQ(selection.Top, 1);
+    EXPECT_EQ(selection.Right, 1);
+    EXPECT_EQ(selection.Bottom, 3);
+    // Without range selection a drag selects one cell.
+    grid.Options &= ~goRangeSelect;
+    grid.MouseDown(mbLeft, 0, 20, 17 + 5);
+    grid.MouseMove(ssLeft, 160, 3 * 17 + 5);
+    EXPECT_EQ(grid.Selection().Top, grid.Selection().Bottom);
+}
+
+TEST(Notebook, ShowsOnePageByNameAndIgnoresUnknownNames) {
+    TNotebook notebook(nullptr);
+    notebook.SetPages({"General", "CallStack"});
+    EXPECT_EQ(notebook.ActivePage(), "General");
+    EXPECT_TRUE(notebook.Page(0)->Visible());
+    notebook.SetActivePage("CallStack");
+    EXPECT_FALSE(notebook.Page(0)->Visible());
+    EXPECT_TRUE(notebook.Page(1)->Visible());
+    notebook.SetActivePage("Nowhere");
+    EXPECT_EQ(notebook.PageIndex(), 1);
+}
