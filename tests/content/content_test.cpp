@@ -290,13 +290,14 @@ TEST_F(ContentTest, GenerationWritesTheSameBytesEveryRun) {
         fs::temp_directory_path() / ("vorbel_content_" + std::to_string(getpid()));
     fs::remove_all(again);
     Generate(again);
-    const auto first = Snapshot(DataDir());
-    const auto second = Snapshot(again);
+    const auto staged = Snapshot(DataDir());
+    const auto fresh = Snapshot(again);
     fs::remove_all(again);
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto& [name, bytes] : first) {
-        auto it = second.find(name);
-        ASSERT_NE(it, second.end()) << name;
+    // Playing adds files to the staged folder (the save file); every generated file must match.
+    ASSERT_FALSE(fresh.empty());
+    for (const auto& [name, bytes] : fresh) {
+        auto it = staged.find(name);
+        ASSERT_NE(it, staged.end()) << name;
         EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
     }
 }
