@@ -199,8 +199,8 @@ TEST(ModuleList, OurProgramsCarryTheirVersions) {
     if (dist == nullptr) {
         dist = VORBEL_BUILD_DIST_DIR;
     }
-    const std::pair<std::string, std::string> programs[] = {{"vorbrun", "1.0.0.92"},
-                                                            {"data/splash.exe", "1.0.0.0"}};
+    const std::pair<std::string, std::string> programs[] = {
+        {"vorbrun", "1.0.0.92"}, {"data/splash.exe", "1.0.0.0"}, {"vorbel.dll", "1.0.0.0"}};
     for (const auto& [file, version] : programs) {
         const std::string path = std::string(dist) + "/" + file;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
