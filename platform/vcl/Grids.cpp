@@ -305,7 +305,10 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             SetFocus();
         }
         const TPoint p = Point(X, Y);
-        if (NeedsVertical() && VerticalBar().rect.Contains(p)) {
+        if (NeedsVertical() && VerticalBar().Thumb().Contains(p) &&
+            (Options & goThumbTracking) != 0) {
+            thumbGrab_ = p.Y - VerticalBar().Thumb().Top;
+        } else if (NeedsVertical() && VerticalBar().rect.Contains(p)) {
             SetTopRow(fixedRows_ + VerticalBar().Click(p));
         } else if (NeedsHorizontal() && HorizontalBar().rect.Contains(p)) {
             SetLeftCol(fixedCols_ + HorizontalBar().Click(p));
@@ -326,7 +329,14 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
-    if (sizingCol_ >= 0) {
+    if (thumbGrab_ >= 0) {
+        // The rows follow the thumb while it is dragged.
+        const vcl_paint::ScrollBar bar = VerticalBar();
+        const TRect track = bar.Track();
+        const int room = track.Height() - bar.Thumb().Height();
+        const int offset = std::clamp(Y - thumbGrab_ - track.Top, 0, std::max(room, 0));
+        SetTopRow(fixedRows_ + (room > 0 ? (offset * bar.MaxPosition() + room / 2) / room : 0));
+    } else if (sizingCol_ >= 0) {
         SetColWidths(sizingCol_, sizingStartWidth_ + X - sizingStartX_);
     } else if (selecting_) {
         int col = -1, row = -1;
@@ -342,6 +352,7 @@ void TStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
 void TStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     sizingCol_ = -1;
     selecting_ = false;
+    thumbGrab_ = -1;
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 

@@ -112,6 +112,7 @@ private:
     TGridRect anchor_{1, 1, 1, 1};
     bool selecting_ = false;
     int sizingCol_ = -1;
+    int thumbGrab_ = -1; // where the thumb was taken, while it is dragged
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;
     TCanvas* canvas_ = nullptr;

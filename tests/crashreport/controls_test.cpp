@@ -83,6 +83,25 @@ TEST(StringGrid, ColumnsSizeWithTheMouseAndRangesSelect) {
     EXPECT_EQ(grid.Selection().Top, grid.Selection().Bottom);
 }
 
+TEST(StringGrid, TheThumbDragsTheRows) {
+    TStringGrid grid(nullptr);
+    grid.SetBounds(0, 0, 200, 100);
+    grid.SetColCount(2);
+    grid.SetRowCount(50);
+    grid.SetFixedRows(1);
+    grid.DefaultRowHeight = 16;
+    grid.Options = goThumbTracking;
+    // The thumb starts under the top arrow; dragged to the bottom it shows the last rows.
+    grid.MouseDown(mbLeft, 0, 192, 16 + 3);
+    grid.MouseMove(ssLeft, 192, 400);
+    EXPECT_EQ(grid.TopRow(), 50 - grid.VisibleRowCount());
+    grid.MouseMove(ssLeft, 192, -50);
+    EXPECT_EQ(grid.TopRow(), 1);
+    grid.MouseUp(mbLeft, 0, 192, -50);
+    grid.MouseMove(0, 192, 400); // released: no more dragging
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
 TEST(Notebook, ShowsOnePageByNameAndIgnoresUnknownNames) {
     TNotebook notebook(nullptr);
     notebook.SetPages({"General", "CallStack"});
