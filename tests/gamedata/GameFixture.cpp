@@ -25,6 +25,7 @@ void GameTest::SetUp() {
     platform::d3d9::Seam() = {};
     platform::dinput::ResetTestSeam();
     platform::dmusic::ResetTestSeam();
+    platform::dmusic::TestSeam().recordEvents = true;
     ResetLevelGlobals();
     ResetStartupGlobals();
     ResetUnit1Globals();
