@@ -167,6 +167,7 @@ struct Rasterizer::Setup {
 
 void Rasterizer::Bind(const RasterTarget& target) {
     target_ = target;
+    columnKey_ = {};
     scratch_.assign(static_cast<size_t>(target.width), 0);
     columns_.assign(static_cast<size_t>(target.width) * 2, 0);
     fractions_.assign(static_cast<size_t>(target.width), 0);
@@ -385,20 +386,28 @@ bool Rasterizer::TryRectangle(const RasterPipeline& p, const Setup& s1, const Se
     const uint32_t diffuse = s.color | p.diffuseOr;
     const bool white = diffuse == 0xFFFFFFFF;
     const int w = p.texWidth, h = p.texHeight;
-    bool contiguous = !linear && p.texelOr == 0;
-    for (int i = 0; i < n; ++i) {
-        double su = Eval(s.u, s.refx, s.refy, px0 + i, py0) * w;
-        if (!linear) {
-            columns_[i] = Address(FloorIndex(su), w, p.addressU);
-            contiguous = contiguous && columns_[i] == columns_[0] + i;
-        } else {
-            su -= 0.5;
-            const int64_t ix = FloorIndex(su);
-            columns_[2 * i] = Address(ix, w, p.addressU);
-            columns_[2 * i + 1] = Address(ix + 1, w, p.addressU);
-            fractions_[i] = static_cast<uint8_t>(Fraction256(su));
+    // Sprites of one picture at whole-pixel steps share their column table; the key holds
+    // everything the table depends on (the plane has no y slope here).
+    const ColumnKey key{s.u.a0,     s.u.dx, static_cast<double>(px0) - s.refx, n, w,
+                        p.addressU, linear};
+    if (!(key == columnKey_)) {
+        columnKey_ = key;
+        columnsRun_ = true;
+        for (int i = 0; i < n; ++i) {
+            double su = Eval(s.u, s.refx, s.refy, px0 + i, py0) * w;
+            if (!linear) {
+                columns_[i] = Address(FloorIndex(su), w, p.addressU);
+                columnsRun_ = columnsRun_ && columns_[i] == columns_[0] + i;
+            } else {
+                su -= 0.5;
+                const int64_t ix = FloorIndex(su);
+                columns_[2 * i] = Address(ix, w, p.addressU);
+                columns_[2 * i + 1] = Address(ix + 1, w, p.addressU);
+                fractions_[i] = static_cast<uint8_t>(Fraction256(su));
+            }
         }
     }
+    const bool contiguous = columnsRun_ && !linear && p.texelOr == 0;
     uint32_t* out = scratch_.data();
     for (int py = py0; py < py1; ++py) {
         double sv = Eval(s.v, s.refx, s.refy, px0, py) * h;
@@ -409,7 +418,7 @@ bool Rasterizer::TryRectangle(const RasterPipeline& p, const Setup& s1, const Se
             if (contiguous) {
                 src = texRow + columns_[0];
             } else {
-                GatherSpan(out, texRow, columns_.data(), p.texelOr, n);
+                GatherSpan(out, texRow, w, columns_.data(), p.texelOr, n);
             }
         } else {
             sv -= 0.5;

@@ -56,11 +56,21 @@ private:
     void Output(const RasterPipeline& p, uint32_t* dst, const uint32_t* src, int n);
     void OutputConst(const RasterPipeline& p, uint32_t* dst, uint32_t color, int n);
 
+    struct ColumnKey {
+        double a0 = 0, dx = 0, offset = 0;
+        int n = -1, width = 0;
+        D3DTEXTUREADDRESS address = D3DTADDRESS_WRAP;
+        bool linear = false;
+        bool operator==(const ColumnKey&) const = default;
+    };
+
     RasterTarget target_;
     // Scratch rows sized to the target once; no draw allocates.
     std::vector<uint32_t> scratch_;
     std::vector<int32_t> columns_;
     std::vector<uint8_t> fractions_;
+    ColumnKey columnKey_;     // what columns_ and fractions_ hold
+    bool columnsRun_ = false; // columns_ count up by one
 };
 
 } // namespace platform::d3d9

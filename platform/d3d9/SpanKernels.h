@@ -31,8 +31,10 @@ constexpr uint32_t BlendSrcAlpha(uint32_t src, uint32_t dst) {
     return out;
 }
 
-// Test seam: true makes every kernel take its plain version.
-bool& PlainKernelsOnly();
+// The vector versions, best last. Test seam: the kernels use at most the set named here (by
+// default the best one) that the processor has.
+enum class KernelSet { Plain, Avx2, Avx512 };
+KernelSet& KernelLimit();
 
 // dst[i] = BlendSrcAlpha(src[i], dst[i]).
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n);
@@ -40,7 +42,8 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, int n);
 void BlendConstSpan(uint32_t* dst, uint32_t color, int n);
 // out[i] = Modulate(src[i], color).
 void ModulateSpan(uint32_t* out, const uint32_t* src, uint32_t color, int n);
-// out[i] = row[index[i]] | texelOr.
-void GatherSpan(uint32_t* out, const uint32_t* row, const int32_t* index, uint32_t texelOr, int n);
+// out[i] = row[index[i]] | texelOr, every index inside 0..rowLength-1.
+void GatherSpan(uint32_t* out, const uint32_t* row, int rowLength, const int32_t* index,
+                uint32_t texelOr, int n);
 
 } // namespace platform::d3d9

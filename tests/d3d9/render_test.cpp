@@ -219,9 +219,10 @@ TEST_F(Render, EveryPathGivesTheSamePixels) {
         const uint32_t alpha = i % 4 == 0 ? 0 : i % 4 == 1 ? 255 : 40 * i % 256;
         tex->Pixels()[i] = (alpha << 24) | (0x010305u * (i + 1));
     }
-    auto render = [&](bool lists, bool linear, bool plain) {
+    using platform::d3d9::KernelSet;
+    auto render = [&](bool lists, bool linear, KernelSet kernels) {
         MakeDevice(80, 70);
-        platform::d3d9::PlainKernelsOnly() = plain;
+        platform::d3d9::KernelLimit() = kernels;
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF406080, 1.0f, 0);
         device->SetSamplerState(0, D3DSAMP_MAGFILTER, linear ? D3DTEXF_LINEAR : D3DTEXF_POINT);
         device->SetSamplerState(0, D3DSAMP_MINFILTER, linear ? D3DTEXF_LINEAR : D3DTEXF_POINT);
@@ -236,16 +237,19 @@ TEST_F(Render, EveryPathGivesTheSamePixels) {
             }
         }
         std::vector<uint32_t> frame = Frame();
-        platform::d3d9::PlainKernelsOnly() = false;
+        platform::d3d9::KernelLimit() = KernelSet::Avx512;
         TearDown();
         SetUp();
         return frame;
     };
     for (bool linear : {false, true}) {
-        const std::vector<uint32_t> reference = render(false, linear, false);
-        EXPECT_EQ(render(true, linear, false), reference) << "linear " << linear;
-        EXPECT_EQ(render(false, linear, true), reference) << "linear " << linear;
-        EXPECT_EQ(render(true, linear, true), reference) << "linear " << linear;
+        const std::vector<uint32_t> reference = render(false, linear, KernelSet::Plain);
+        EXPECT_EQ(render(true, linear, KernelSet::Plain), reference) << "linear " << linear;
+        for (KernelSet kernels : {KernelSet::Avx2, KernelSet::Avx512}) {
+            const int set = static_cast<int>(kernels);
+            EXPECT_EQ(render(false, linear, kernels), reference) << linear << " " << set;
+            EXPECT_EQ(render(true, linear, kernels), reference) << linear << " " << set;
+        }
     }
 }
 
