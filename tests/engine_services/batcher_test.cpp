@@ -491,3 +491,22 @@ TEST_F(BatcherTest, LogsItsCreationAndDestructionAndFreesItsBackgroundOnDestruct
                             "Tworzenie klasy TZent2D. Wersja 0.03 z dnia 25.VI.2006.",
                             "Niszczenie klasy TZent2D."}));
 }
+
+TEST_F(ServicesTest, WithoutADeviceTheBatcherAndTheTableDrawAndLoadNothing) {
+    WriteSolidPicture("a.png", 8, 8, 0xFFFF0000);
+    auto core = NewCore();
+    TZent2D* batch = core->Get2D();
+    TZentFilesManager* files = core->GetFilesManager();
+    EXPECT_EQ(files->LoadTexture("a.png", -1, -1, 0, true, false), -1);
+    EXPECT_EQ(files->Textures.size(), 0u);
+    // The back buffer has no size yet: only sprites at the origin are on screen.
+    batch->AddSprite(-1, kWhite, 0, 0, 4, 4, -1, -1, -1, -1, kWhite, kWhite, kWhite, false, false);
+    batch->AddSprite(-1, kWhite, 1, 0, 4, 4, -1, -1, -1, -1, kWhite, kWhite, kWhite, false, false);
+    EXPECT_EQ(batch->Primitives.size(), 1u);
+    batch->Render();
+    batch->Draw();
+    batch->BackgroundTexture = 0;
+    batch->DrawBackground();
+    EXPECT_EQ(batch->PrimitiveCount, 1);
+    EXPECT_FALSE(batch->VertexBuffer);
+}
