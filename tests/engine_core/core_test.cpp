@@ -19,9 +19,9 @@
 
 namespace {
 
-using CoreTest = EngineTest;
+using EngineCoreTest = EngineTest;
 
-TEST_F(CoreTest, ConstructionSetsTheDefaultsAndCreatesNothing) {
+TEST_F(EngineCoreTest, ConstructionSetsTheDefaultsAndCreatesNothing) {
     TZentCore core;
     EXPECT_FALSE(core.LogEnabled);
     EXPECT_EQ(core.LogFile, nullptr);
@@ -51,7 +51,7 @@ TEST_F(CoreTest, ConstructionSetsTheDefaultsAndCreatesNothing) {
     EXPECT_EQ(platform::dinput::TestSeam().liveObjects, 0);
 }
 
-TEST_F(CoreTest, ConstructionSeedsTheRandomGenerator) {
+TEST_F(EngineCoreTest, ConstructionSeedsTheRandomGenerator) {
     FixRandomizeSeed(1234u);
     RandSeed = 0;
     {
@@ -61,7 +61,7 @@ TEST_F(CoreTest, ConstructionSeedsTheRandomGenerator) {
     FixRandomizeSeed(std::nullopt);
 }
 
-TEST_F(CoreTest, AnUnusedCoreFreesNothingAndWritesNoLog) {
+TEST_F(EngineCoreTest, AnUnusedCoreFreesNothingAndWritesNoLog) {
     const std::size_t periods = platform::TimerPeriods().size();
     { auto core = NewCore(); }
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
@@ -69,7 +69,7 @@ TEST_F(CoreTest, AnUnusedCoreFreesNothingAndWritesNoLog) {
     EXPECT_EQ(platform::TimerPeriods().size(), periods);
 }
 
-TEST_F(CoreTest, ServicesAreMadeOnceAndFreedInOrderBeforeTheDeviceAndTheLog) {
+TEST_F(EngineCoreTest, ServicesAreMadeOnceAndFreedInOrderBeforeTheDeviceAndTheLog) {
     auto core = NewCore(true);
     TZent2D* batcher = core->Get2D();
     EXPECT_EQ(core->Get2D(), batcher);
@@ -125,7 +125,7 @@ const OptionCase kOptions[] = {
      "Nie można zmienić typu Z-Bufora po zainicjowaniu DX."_cp},
 };
 
-TEST_F(CoreTest, OptionsAreRefusedWithAnErrorOnceTheDeviceExists) {
+TEST_F(EngineCoreTest, OptionsAreRefusedWithAnErrorOnceTheDeviceExists) {
     for (const OptionCase& option : kOptions) {
         auto core = NewCoreWithDevice(true);
         option.set(*core);
@@ -136,7 +136,7 @@ TEST_F(CoreTest, OptionsAreRefusedWithAnErrorOnceTheDeviceExists) {
     }
 }
 
-TEST_F(CoreTest, OptionsAreTakenUncheckedBeforeTheDeviceAndAfterAFailedOne) {
+TEST_F(EngineCoreTest, OptionsAreTakenUncheckedBeforeTheDeviceAndAfterAFailedOne) {
     for (const OptionCase& option : kOptions) {
         auto core = NewCore();
         option.set(*core);
@@ -152,7 +152,7 @@ TEST_F(CoreTest, OptionsAreTakenUncheckedBeforeTheDeviceAndAfterAFailedOne) {
     }
 }
 
-TEST_F(CoreTest, ColourHelperPacksAlphaHighestAndLogsItsLifetime) {
+TEST_F(EngineCoreTest, ColourHelperPacksAlphaHighestAndLogsItsLifetime) {
     const struct {
         uint8_t a, r, g, b;
         uint32_t colour;
@@ -176,7 +176,7 @@ TEST_F(CoreTest, ColourHelperPacksAlphaHighestAndLogsItsLifetime) {
     EXPECT_EQ(std::vector<std::string>(entries.begin() + 1, entries.end()), expected);
 }
 
-TEST_F(CoreTest, TheLogIsOfferedToTheExceptionWatcherForTheCoresLifetime) {
+TEST_F(EngineCoreTest, TheLogIsOfferedToTheExceptionWatcherForTheCoresLifetime) {
     ASSERT_EQ(ExceptWatcher, nullptr);
     {
         auto core = NewCore(); // no watcher: nothing to register with

@@ -12,13 +12,13 @@ namespace {
 
 using platform::d3d9::DeviceCall;
 using Kind = platform::d3d9::DeviceCall::Kind;
-using DeviceTest = EngineTest;
+using EngineDeviceTest = EngineTest;
 
 DeviceCall RenderState(DWORD state, DWORD value) {
     return {Kind::SetRenderState, state, value};
 }
 
-TEST_F(DeviceTest, CreationSetsTheDefaultStatesThroughTheCaches) {
+TEST_F(EngineDeviceTest, CreationSetsTheDefaultStatesThroughTheCaches) {
     auto core = NewCoreWithDevice();
     const std::vector<DeviceCall> expected = {
         RenderState(D3DRS_ZENABLE, 0),
@@ -42,7 +42,7 @@ TEST_F(DeviceTest, CreationSetsTheDefaultStatesThroughTheCaches) {
     EXPECT_EQ(core->WindowHandle, window_);
 }
 
-TEST_F(DeviceTest, PresentParametersFollowTheOptions) {
+TEST_F(EngineDeviceTest, PresentParametersFollowTheOptions) {
     const auto& seam = platform::d3d9::Seam();
     {
         auto core = NewCore();
@@ -86,9 +86,9 @@ struct DepthCase {
     const char* reportName;
 };
 
-class DepthBufferTest : public EngineTest, public ::testing::WithParamInterface<DepthCase> {};
+class EngineDepthBufferTest : public EngineTest, public ::testing::WithParamInterface<DepthCase> {};
 
-TEST_P(DepthBufferTest, TypeChoosesTheFormatAndTheKind) {
+TEST_P(EngineDepthBufferTest, TypeChoosesTheFormatAndTheKind) {
     const DepthCase& c = GetParam();
     platform::d3d9::Seam().refuseD24S8 = c.refuseD24S8;
     auto core = NewCore(true);
@@ -109,7 +109,7 @@ TEST_P(DepthBufferTest, TypeChoosesTheFormatAndTheKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Types, DepthBufferTest,
+    Types, EngineDepthBufferTest,
     ::testing::Values(DepthCase{4, false, FALSE_, D3DFMT_UNKNOWN, 4, "none"},
                       DepthCase{5, false, TRUE_, D3DFMT_D24S8, 2, "24 bit + 8 bit stencil buffer"},
                       DepthCase{5, true, TRUE_, D3DFMT_D16, 1, "16 bit"},
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{3, false, TRUE_, D3DFMT_D15S1, 3,
                                 "15 bit + 1 bit stencil buffer"}));
 
-TEST_F(DeviceTest, SuccessfulCreationLogsItsStepsAndTheAdapterReport) {
+TEST_F(EngineDeviceTest, SuccessfulCreationLogsItsStepsAndTheAdapterReport) {
     platform::d3d9::Seam().textureMemory = 64u << 20;
     auto core = NewCore(true);
     core->SetZBufferType(4);
@@ -139,7 +139,7 @@ TEST_F(DeviceTest, SuccessfulCreationLogsItsStepsAndTheAdapterReport) {
     EXPECT_EQ(messages[8], "Dostępnej pamięci wideo: 64MB."_cp);
 }
 
-TEST_F(DeviceTest, AdapterReportPrintsVersionsMemoryAndCapabilities) {
+TEST_F(EngineDeviceTest, AdapterReportPrintsVersionsMemoryAndCapabilities) {
     auto core = NewCore(true);
     TZentCardInfo& c = core->CardInfo;
     c.Description = "Card";
@@ -178,9 +178,10 @@ struct FailureCase {
     bool reportFollows;
 };
 
-class DeviceFailureTest : public EngineTest, public ::testing::WithParamInterface<FailureCase> {};
+class EngineDeviceFailureTest : public EngineTest,
+                                public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(DeviceFailureTest, FailureIsLoggedAndLeavesNoDeviceAndTheOptionsOpen) {
+TEST_P(EngineDeviceFailureTest, FailureIsLoggedAndLeavesNoDeviceAndTheOptionsOpen) {
     const FailureCase& c = GetParam();
     c.arrange();
     auto core = NewCore(true);
@@ -220,7 +221,7 @@ TEST_P(DeviceFailureTest, FailureIsLoggedAndLeavesNoDeviceAndTheOptionsOpen) {
 constexpr std::string_view kCannotInit = "Nie mogę zainicjować DirectX 9.0."_cp;
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, DeviceFailureTest,
+    Failures, EngineDeviceFailureTest,
     ::testing::Values(
         FailureCase{"BadWindow", [] {}, true, "Nieprawidłowy uchwyt do okna."_cp, false},
         FailureCase{"NoDirect3D", [] { platform::d3d9::Seam().failDirect3DCreate = true; }, false,
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kCannotInit, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DeviceTest, UnsupportedMultisamplingIsLoggedAndCreationGoesOn) {
+TEST_F(EngineDeviceTest, UnsupportedMultisamplingIsLoggedAndCreationGoesOn) {
     auto core = NewCore(true);
     core->SetZBufferType(4);
     core->AntiAliasing = 3;
@@ -248,7 +249,7 @@ TEST_F(DeviceTest, UnsupportedMultisamplingIsLoggedAndCreationGoesOn) {
               "trybie."_cp);
 }
 
-TEST_F(DeviceTest, ZeroSizeIsTakenFromTheWindowsClientArea) {
+TEST_F(EngineDeviceTest, ZeroSizeIsTakenFromTheWindowsClientArea) {
     platform::WindowDesc desc;
     desc.clientWidth = 640;
     desc.clientHeight = 480;
@@ -261,7 +262,7 @@ TEST_F(DeviceTest, ZeroSizeIsTakenFromTheWindowsClientArea) {
     EXPECT_EQ(platform::d3d9::Seam().lastPresentParameters.BackBufferWidth, 640u);
 }
 
-TEST_F(DeviceTest, ForAControlAZeroSizeIsTheControlsClientSize) {
+TEST_F(EngineDeviceTest, ForAControlAZeroSizeIsTheControlsClientSize) {
     const struct {
         uint16_t width, height;
         int32_t expectedWidth, expectedHeight;
@@ -280,7 +281,7 @@ TEST_F(DeviceTest, ForAControlAZeroSizeIsTheControlsClientSize) {
     }
 }
 
-TEST_F(DeviceTest, TimerPeriodBegunByCreationEndsWithTheCore) {
+TEST_F(EngineDeviceTest, TimerPeriodBegunByCreationEndsWithTheCore) {
     const std::size_t before = platform::TimerPeriods().size();
     {
         auto core = NewCoreWithDevice();
@@ -293,7 +294,7 @@ TEST_F(DeviceTest, TimerPeriodBegunByCreationEndsWithTheCore) {
     EXPECT_EQ(platform::TimerPeriods().size(), before);
 }
 
-TEST_F(DeviceTest, ReleaseClearsTheModeAndLogsTheEnd) {
+TEST_F(EngineDeviceTest, ReleaseClearsTheModeAndLogsTheEnd) {
     auto core = NewCoreWithDevice(true);
     core->ReleaseDevice();
     EXPECT_FALSE(core->IsInitialized());
@@ -310,7 +311,7 @@ struct CacheStep {
     std::vector<DeviceCall> reached;
 };
 
-TEST_F(DeviceTest, CachesPassOnlyChangesToTheDevice) {
+TEST_F(EngineDeviceTest, CachesPassOnlyChangesToTheDevice) {
     auto core = NewCoreWithDevice();
     ComPtr<IDirect3DTexture9> texture;
     texture.Attach(new IDirect3DTexture9(4, 4, 0, D3DPOOL_MANAGED));
@@ -363,7 +364,7 @@ TEST_F(DeviceTest, CachesPassOnlyChangesToTheDevice) {
     }
 }
 
-TEST_F(DeviceTest, TextureCacheKeepsItsOwnReference) {
+TEST_F(EngineDeviceTest, TextureCacheKeepsItsOwnReference) {
     auto core = NewCoreWithDevice();
     auto* texture = new IDirect3DTexture9(4, 4, 0, D3DPOOL_MANAGED);
     core->SetTexture(0, texture);
@@ -380,7 +381,7 @@ struct SamplerCase {
     D3DTEXTUREFILTERTYPE magF, minF, mipF;
 };
 
-TEST_F(DeviceTest, SamplerFiltersMapStagesAndFilters) {
+TEST_F(EngineDeviceTest, SamplerFiltersMapStagesAndFilters) {
     const SamplerCase cases[] = {
         {0, 1, 1, 1, 0, 0, D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_POINT},
         {1, 2, 3, 0, 4, 0, D3DTEXF_LINEAR, D3DTEXF_ANISOTROPIC, D3DTEXF_NONE},
@@ -402,7 +403,7 @@ TEST_F(DeviceTest, SamplerFiltersMapStagesAndFilters) {
     }
 }
 
-TEST_F(DeviceTest, ASceneObjectGetsItsCullModeAtCreation) {
+TEST_F(EngineDeviceTest, ASceneObjectGetsItsCullModeAtCreation) {
     auto core = NewCore();
     core->Scene = new TZentScene(core.get());
     core->SetZBufferType(4);

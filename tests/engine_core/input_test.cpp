@@ -10,10 +10,10 @@
 
 namespace {
 
-using InputTest = EngineTest;
+using EngineKeyboardTest = EngineTest;
 using platform::dinput::TestSeam;
 
-TEST_F(InputTest, KeysReadAsDownByTheirScanCodesAfterARead) {
+TEST_F(EngineKeyboardTest, KeysReadAsDownByTheirScanCodesAfterARead) {
     auto core = NewCore();
     TZentInput* input = core->GetInput();
     input->CreateKeyboard(true, false, false);
@@ -45,7 +45,7 @@ TEST_F(InputTest, KeysReadAsDownByTheirScanCodesAfterARead) {
     }
 }
 
-TEST_F(InputTest, TheTopBitAloneMeansDown) {
+TEST_F(EngineKeyboardTest, TheTopBitAloneMeansDown) {
     auto core = NewCore();
     TZentInput* input = core->GetInput();
     for (int code = 0; code < 256; ++code) {
@@ -61,7 +61,8 @@ TEST_F(InputTest, TheTopBitAloneMeansDown) {
     }
 }
 
-TEST_F(InputTest, KeyboardSetUpIsNonExclusiveBackgroundAndBlocksTheWindowsKeyUnlessAllowed) {
+TEST_F(EngineKeyboardTest,
+       KeyboardSetUpIsNonExclusiveBackgroundAndBlocksTheWindowsKeyUnlessAllowed) {
     const struct {
         bool allowWinKey;
         DWORD level;
@@ -78,7 +79,7 @@ TEST_F(InputTest, KeyboardSetUpIsNonExclusiveBackgroundAndBlocksTheWindowsKeyUnl
     }
 }
 
-TEST_F(InputTest, KeyboardIsCreatedOnlyWhenAskedAndOnlyOnce) {
+TEST_F(EngineKeyboardTest, KeyboardIsCreatedOnlyWhenAskedAndOnlyOnce) {
     auto core = NewCore();
     TZentInput* input = core->GetInput();
     input->CreateKeyboard(false, false, false);
@@ -97,7 +98,7 @@ TEST_F(InputTest, KeyboardIsCreatedOnlyWhenAskedAndOnlyOnce) {
     EXPECT_EQ(TestSeam().liveObjects, 0);
 }
 
-TEST_F(InputTest, CreationAndDestructionAreLogged) {
+TEST_F(EngineKeyboardTest, CreationAndDestructionAreLogged) {
     auto core = NewCore(true);
     core->GetInput();
     core->FreeInput();
@@ -110,7 +111,7 @@ TEST_F(InputTest, CreationAndDestructionAreLogged) {
     EXPECT_EQ(std::vector<std::string>(entries.begin() + 1, entries.end()), expected);
 }
 
-TEST_F(InputTest, WithoutDirectInputNothingIsCreatedAndEveryKeyIsUp) {
+TEST_F(EngineKeyboardTest, WithoutDirectInputNothingIsCreatedAndEveryKeyIsUp) {
     TestSeam().createResult = E_FAIL;
     auto core = NewCore(true);
     TZentInput* input = core->GetInput();
@@ -127,7 +128,7 @@ TEST_F(InputTest, WithoutDirectInputNothingIsCreatedAndEveryKeyIsUp) {
     EXPECT_FALSE(input->IsKeyDown(DIK_LEFT));
 }
 
-TEST_F(InputTest, WithoutAKeyboardDeviceTheStateIsLeftAsItWas) {
+TEST_F(EngineKeyboardTest, WithoutAKeyboardDeviceTheStateIsLeftAsItWas) {
     TestSeam().createDeviceResult = E_FAIL;
     auto core = NewCore(true);
     TZentInput* input = core->GetInput();
@@ -143,7 +144,7 @@ TEST_F(InputTest, WithoutAKeyboardDeviceTheStateIsLeftAsItWas) {
     EXPECT_FALSE(input->IsKeyDown(DIK_LEFT));
 }
 
-TEST_F(InputTest, AFailedReadLeavesTheStateAsItWas) {
+TEST_F(EngineKeyboardTest, AFailedReadLeavesTheStateAsItWas) {
     auto core = NewCore();
     TZentInput* input = core->GetInput();
     input->CreateKeyboard(true, false, false);
@@ -157,7 +158,7 @@ TEST_F(InputTest, AFailedReadLeavesTheStateAsItWas) {
     EXPECT_FALSE(input->IsKeyDown(DIK_RIGHT));
 }
 
-TEST(DikTable, EveryPcKeyHasItsOwnScanCode) {
+TEST(DirectInputKeyTable, EveryPcKeyHasItsOwnScanCode) {
     // Keys of a PC keyboard by SDL scancode, and the codes the system tests them by.
     const struct {
         int scancode;

@@ -22,9 +22,9 @@ std::string VersionLine(const std::string& stamp) {
            "\\tab\\b0\\cf0 Wersja silnika: 1.0\\par\r\n";
 }
 
-using LogTest = EngineTest;
+using EngineLogTest = EngineTest;
 
-TEST_F(LogTest, SwitchedOnTheFileHoldsTheHeaderAndTheVersionLineByteForByte) {
+TEST_F(EngineLogTest, SwitchedOnTheFileHoldsTheHeaderAndTheVersionLineByteForByte) {
     auto core = NewCore();
     const std::string before = DateTimeToStr(Now());
     core->SetLogEnabled(true);
@@ -39,7 +39,7 @@ TEST_F(LogTest, SwitchedOnTheFileHoldsTheHeaderAndTheVersionLineByteForByte) {
     EXPECT_EQ(core->LogFile, nullptr);
 }
 
-TEST_F(LogTest, EntriesCarryColourWordsAndUpperCasedCategories) {
+TEST_F(EngineLogTest, EntriesCarryColourWordsAndUpperCasedCategories) {
     auto core = NewCore(true);
     core->LogError("x");
     core->WriteLogLine("TZentInput", "Nie mogę zainicjować połączenia z klawiaturą."_cp, true);
@@ -61,7 +61,7 @@ TEST_F(LogTest, EntriesCarryColourWordsAndUpperCasedCategories) {
     EXPECT_EQ(LogEntries(), expected);
 }
 
-TEST_F(LogTest, SwitchedOffNothingIsWrittenAndNoFileIsMade) {
+TEST_F(EngineLogTest, SwitchedOffNothingIsWrittenAndNoFileIsMade) {
     auto core = NewCore();
     core->SetLogEnabled(false);
     core->WriteLogLine("a", "b", false);
@@ -72,7 +72,7 @@ TEST_F(LogTest, SwitchedOffNothingIsWrittenAndNoFileIsMade) {
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
 }
 
-TEST_F(LogTest, SwitchingOnTwiceOpensOnceAndOnAgainStartsAnEmptyLog) {
+TEST_F(EngineLogTest, SwitchingOnTwiceOpensOnceAndOnAgainStartsAnEmptyLog) {
     auto core = NewCore(true);
     core->SetLogEnabled(true);
     EXPECT_EQ(LogEntries().size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(LogTest, SwitchingOnTwiceOpensOnceAndOnAgainStartsAnEmptyLog) {
     EXPECT_EQ(LogMessages(), std::vector<std::string>{"Wersja silnika: 1.0"});
 }
 
-TEST_F(LogTest, StreamCopyHoldsTheFileAndAClosingBraceAndLeavesNoCopyBehind) {
+TEST_F(EngineLogTest, StreamCopyHoldsTheFileAndAClosingBraceAndLeavesNoCopyBehind) {
     auto core = NewCore(true);
     core->LogError("before the crash");
     TMemoryStream stream;
@@ -100,7 +100,7 @@ TEST_F(LogTest, StreamCopyHoldsTheFileAndAClosingBraceAndLeavesNoCopyBehind) {
     EXPECT_EQ(LogMessages().back(), "after");
 }
 
-TEST_F(LogTest, StreamCopyWithTheLogOffLeavesTheStreamAsItWas) {
+TEST_F(EngineLogTest, StreamCopyWithTheLogOffLeavesTheStreamAsItWas) {
     auto core = NewCore();
     TMemoryStream stream;
     stream.Write("abc", 3);
@@ -111,7 +111,7 @@ TEST_F(LogTest, StreamCopyWithTheLogOffLeavesTheStreamAsItWas) {
     EXPECT_EQ(std::string(static_cast<const char*>(stream.Memory()), 3), "abc");
 }
 
-TEST_F(LogTest, AFileThatCannotBeCreatedLeavesTheLogOnWithNowhereToWrite) {
+TEST_F(EngineLogTest, AFileThatCannotBeCreatedLeavesTheLogOnWithNowhereToWrite) {
     auto core = NewCore();
     core->LogFileName = (dir_ / "missing" / "ZentDebug.rtf").string();
     core->SetLogEnabled(true);
@@ -124,7 +124,7 @@ TEST_F(LogTest, AFileThatCannotBeCreatedLeavesTheLogOnWithNowhereToWrite) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 }
 
-TEST_F(LogTest, TheLogFileLiesInTheProgramFolder) {
+TEST_F(EngineLogTest, TheLogFileLiesInTheProgramFolder) {
     TZentCore core;
     const std::string exe = platform::ExecutablePath();
     EXPECT_EQ(core.LogFileName, exe.substr(0, exe.rfind('/') + 1) + "ZentDebug.rtf");

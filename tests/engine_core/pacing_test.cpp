@@ -8,7 +8,7 @@ namespace {
 
 using platform::d3d9::DeviceCall;
 using Kind = platform::d3d9::DeviceCall::Kind;
-using PacingTest = EngineTest;
+using EnginePacingTest = EngineTest;
 
 constexpr double kTicksPerMs = 10'000.0; // the fixture's clock runs at 10 MHz
 
@@ -19,7 +19,7 @@ struct PacingCase {
     double frameTimeMin, frameTimeMax;
 };
 
-TEST_F(PacingTest, SleepAndSpinHoldTheCap) {
+TEST_F(EnginePacingTest, SleepAndSpinHoldTheCap) {
     // Every counter reading costs 0.1 ms here, so the one extra reading after the wait shows.
     clock_.SetReadCost(1000);
     const float target65 = static_cast<float>(1.0 / 65 * 1000.0);
@@ -46,7 +46,7 @@ TEST_F(PacingTest, SleepAndSpinHoldTheCap) {
     }
 }
 
-TEST_F(PacingTest, SleepRoundsHalvesToTheEvenNeighbour) {
+TEST_F(EnginePacingTest, SleepRoundsHalvesToTheEvenNeighbour) {
     // 16 ticks per ms make the halves exact; each reading costs one tick.
     platform::VirtualClock exact(16'000, 1);
     platform::InstallClock(&exact);
@@ -67,7 +67,7 @@ TEST_F(PacingTest, SleepRoundsHalvesToTheEvenNeighbour) {
     platform::InstallClock(&clock_);
 }
 
-TEST_F(PacingTest, FramesPerSecondRollsEverySecondAtTheCap) {
+TEST_F(EnginePacingTest, FramesPerSecondRollsEverySecondAtTheCap) {
     auto core = NewCoreWithDevice();
     core->FPSLimit = 65;
     const int64_t start = core->LastTick;
@@ -92,7 +92,7 @@ TEST_F(PacingTest, FramesPerSecondRollsEverySecondAtTheCap) {
     EXPECT_TRUE(last == 65 || last == 66);
 }
 
-TEST_F(PacingTest, TimingStartsAtDeviceCreation) {
+TEST_F(EnginePacingTest, TimingStartsAtDeviceCreation) {
     auto core = NewCore();
     EXPECT_EQ(core->TicksPerSecond, 0);
     core->SetZBufferType(4);
@@ -105,7 +105,7 @@ TEST_F(PacingTest, TimingStartsAtDeviceCreation) {
     EXPECT_EQ(core->FrameTime, 0.0f);
 }
 
-TEST_F(PacingTest, FrameClearsBeginsEndsAndPresents) {
+TEST_F(EnginePacingTest, FrameClearsBeginsEndsAndPresents) {
     for (uint8_t zType : {uint8_t{4}, uint8_t{5}}) {
         auto core = NewCore();
         core->SetZBufferType(zType);
@@ -126,7 +126,7 @@ TEST_F(PacingTest, FrameClearsBeginsEndsAndPresents) {
     }
 }
 
-TEST_F(PacingTest, ASlowCounterStillMeasuresMilliseconds) {
+TEST_F(EnginePacingTest, ASlowCounterStillMeasuresMilliseconds) {
     platform::VirtualClock slow(500, 1); // 2 ms per tick: no whole ticks per millisecond
     platform::InstallClock(&slow);
     auto core = NewCoreWithDevice();
@@ -142,7 +142,7 @@ TEST_F(PacingTest, ASlowCounterStillMeasuresMilliseconds) {
     platform::InstallClock(&clock_);
 }
 
-TEST_F(PacingTest, ASceneObjectRollsItsStatisticsWithTheSecond) {
+TEST_F(EnginePacingTest, ASceneObjectRollsItsStatisticsWithTheSecond) {
     auto core = NewCoreWithDevice();
     core->Scene = new TZentScene(core.get());
     core->Scene->Counters = {3, 2, 1};
