@@ -1,7 +1,9 @@
 // DirectInput 8, as far as the system uses it: the system keyboard read as a 256-byte state
 // indexed by DIK scan code. The state comes from the window backend's key state (SDL scancodes).
 // Creation and reading can be made to fail, and the calls the keyboard receives are recorded, for
-// tests (see platform::dinput::TestSeam).
+// tests (see platform::dinput::TestSeam). The cooperative level is only recorded: the state is
+// always the whole keyboard's, and DISCL_NOWINKEY blocks nothing, as there is no Windows key to
+// hook here.
 #pragma once
 
 #include "platform/win/WinTypes.h"
