@@ -232,6 +232,15 @@ TEST_F(Picture, FailsWithAResultOnBadFiles) {
         bad.push_back({name + "_half", Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2)});
         bad.push_back({name + "_short", Bytes(bytes.begin(), bytes.end() - 1)});
     }
+    // A Huffman table of more codes than a table holds.
+    Bytes overfull = Jpeg();
+    for (size_t i = 0; i + 21 < overfull.size(); ++i) {
+        if (overfull[i] == 0xFF && overfull[i + 1] == 0xC4) {
+            std::fill(overfull.begin() + i + 5, overfull.begin() + i + 21, 0xFF);
+            break;
+        }
+    }
+    bad.push_back({"overfull_huffman.jpg", overfull});
     for (const auto& [name, bytes] : bad) {
         EXPECT_TRUE(FAILED(Load(Write(name, bytes)))) << name;
         EXPECT_FALSE(texture) << name;
