@@ -2,6 +2,8 @@
 // second, and the clear / begin / end / present bracket.
 #include "tests/engine_core/EngineFixture.h"
 
+#include "tools/Zent/Zent2D.h"
+
 #include <cmath>
 
 namespace {
@@ -124,6 +126,16 @@ TEST_F(EnginePacingTest, FrameClearsBeginsEndsAndPresents) {
         EXPECT_EQ(Calls(*core), expected) << int(zType);
         EXPECT_EQ(core->FramesThisSecond, 1);
     }
+}
+
+TEST_F(EnginePacingTest, WithABatcherTheFrameClearsToItsColour) {
+    auto core = NewCoreWithDevice();
+    core->Get2D()->ClearColor = 0xFF123456u;
+    ClearCalls(*core);
+    core->BeginFrame();
+    core->EndFrame();
+    ASSERT_FALSE(Calls(*core).empty());
+    EXPECT_EQ(Calls(*core)[0], (DeviceCall{Kind::Clear, D3DCLEAR_TARGET, 0xFF123456u}));
 }
 
 TEST_F(EnginePacingTest, ASlowCounterStillMeasuresMilliseconds) {
