@@ -68,9 +68,12 @@ protected:
             form->Sound->LoadSFX("e" + std::to_string(k) + ".wav");
         }
         platform::dmusic::TestSeam().events.clear();
+        platform::dmusic::TestSeam().recordEvents = true;
         RandSeed = 12345;
     }
     void TearDown() override {
+        platform::dmusic::TestSeam().recordEvents = false;
+        platform::dmusic::TestSeam().events.clear();
         Form1 = nullptr;
         delete form->MusicIni;
         form.reset();
