@@ -81,7 +81,21 @@ constexpr Language kLanguages[] = {
     {"C", "English", "English"},
 };
 
+// The system's default locale: LANG of the system's locale settings, else the environment's.
 std::string SystemLocaleName() {
+    for (const char* file : {"/etc/default/locale", "/etc/locale.conf"}) {
+        std::istringstream lines(ReadFile(file));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("LANG=", 0) == 0) {
+                std::string value = line.substr(5);
+                value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+                if (!value.empty()) {
+                    return value;
+                }
+            }
+        }
+    }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {

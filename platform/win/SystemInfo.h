@@ -64,7 +64,8 @@ using LCTYPE = DWORD;
 inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 inline constexpr LCTYPE LOCALE_SLANGUAGE = 0x00000002;
 inline constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x00001001;
-// The language of the system's locale (LANG, then LC_ALL/LC_MESSAGES): in its own language
+// The language of the system's locale (LANG of /etc/default/locale or /etc/locale.conf, else
+// LC_ALL, LC_MESSAGES or LANG of the environment): in its own language
 // (code page 1250 where it can be written so) or in English. Length copied with the zero.
 int GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData);
 
