@@ -1,8 +1,8 @@
 // DirectMusic, as far as the system uses it: COM start-up, the loader that makes segments of WAV
 // files, and the performance that plays them as secondary segments on an audio device opened
 // through SDL2_mixer. Without an audio device the performance stays silent and everything else
-// works. Object creation and the device can be made to fail, and what is played, stopped and
-// unloaded is recorded, for tests (see platform::dmusic::TestSeam).
+// works. For tests, object creation and the device can be made to fail, and what is played,
+// stopped and unloaded can be recorded (see platform::dmusic::TestSeam).
 #pragma once
 
 #include "platform/dmusic/WavReader.h"
@@ -35,7 +35,6 @@ inline constexpr DMusicInterfaceId IID_IDirectMusicSegment8 = DMusicInterfaceId:
 
 inline constexpr DWORD CLSCTX_INPROC = 0x3;
 inline constexpr HRESULT DMUS_E_LOADER_FAILEDOPEN = static_cast<HRESULT>(0x88781185u);
-inline constexpr HRESULT DMUS_E_NOT_INIT = static_cast<HRESULT>(0x88781186u);
 inline constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780078u);
 
 // Default audio paths of InitAudio.
@@ -47,7 +46,6 @@ inline constexpr DWORD DMUS_APATH_DYNAMIC_STEREO = 8;
 inline constexpr DWORD DMUS_AUDIOPARAMS_FEATURES = 0x1;
 inline constexpr DWORD DMUS_AUDIOPARAMS_VOICES = 0x2;
 inline constexpr DWORD DMUS_AUDIOPARAMS_SAMPLERATE = 0x4;
-inline constexpr DWORD DMUS_AUDIOPARAMS_DEFAULTSYNTH = 0x8;
 inline constexpr DWORD DMUS_AUDIOF_ALL = 0x3F;
 
 inline constexpr DWORD DMUS_SEGF_SECONDARY = 0x80;
