@@ -38,12 +38,29 @@ int PixelSize(const TFont& font) {
     return size < 1 ? 1 : size;
 }
 
+// Faces stay open for the whole run and close at its end.
+struct FontCache {
+    FontCache() : ready(TTF_WasInit() != 0 || TTF_Init() == 0) {}
+    ~FontCache() {
+        for (auto& [key, font] : fonts) {
+            if (font != nullptr) {
+                TTF_CloseFont(font);
+            }
+        }
+        if (ready) {
+            TTF_Quit();
+        }
+    }
+    bool ready;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+};
+
 TTF_Font* OpenFont(const TFont& font) {
-    static const bool ready = TTF_WasInit() != 0 || TTF_Init() == 0;
-    if (!ready) {
+    static FontCache fontCache;
+    if (!fontCache.ready) {
         return nullptr;
     }
-    static std::map<std::tuple<std::string, int, int>, TTF_Font*> cache;
+    auto& cache = fontCache.fonts;
     const int extra = (font.Style & fsUnderline ? TTF_STYLE_UNDERLINE : 0) |
                       (font.Style & fsStrikeOut ? TTF_STYLE_STRIKETHROUGH : 0);
     const auto key = std::make_tuple(FaceFile(font), PixelSize(font), extra);
