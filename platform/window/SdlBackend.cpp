@@ -375,9 +375,17 @@ void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std
         return;
     }
     const Window* w = Find(window);
-    const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(),
-                                 w != nullptr ? w->window : nullptr) != 0) {
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
+    const SDL_MessageBoxData box{error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
+                                 w != nullptr ? w->window : nullptr,
+                                 title.c_str(),
+                                 text.c_str(),
+                                 1,
+                                 &ok,
+                                 nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
 }
