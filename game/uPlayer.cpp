@@ -102,8 +102,8 @@ void MuzzleSmoke(const TPlayer& P, float px, float py, int32_t n) {
         const double y = P.Y + py - 13.0 + yRandom - 5.0 * i + Random(10 * i);
         const int32_t x = RoundInt(P.X + px - 10.0 + Random(10));
         const auto grey = static_cast<uint8_t>(10 * i);
-        AddParticle(P.FacingLeft ? x - 7 * i : x + 7 * i, RoundInt(y), direction, speed, 1, 1, life,
-                    alpha, grey, grey, grey, 1);
+        AddParticle(P.FacingLeft ? WrapSub(x, 7 * i) : WrapAdd(x, 7 * i), RoundInt(y), direction,
+                    speed, 1, 1, life, alpha, grey, grey, grey, 1);
     }
 }
 
