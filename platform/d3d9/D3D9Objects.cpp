@@ -1,4 +1,5 @@
 // The Direct3D object, its adapter (the software device) and the resources a device creates.
+#include "platform/d3d9/PictureDecoder.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/window/WindowBackend.h"
 
@@ -17,7 +18,7 @@ SeamSettings& Seam() {
 
 namespace {
 
-constexpr DWORD kMaxTextureSize = 8192;
+constexpr DWORD kMaxTextureSize = kMaxPictureSide;
 constexpr UINT kMaxBackBuffer = 8192;
 
 bool IsBackBufferFormat(D3DFORMAT f) {

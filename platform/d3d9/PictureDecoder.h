@@ -9,7 +9,7 @@
 
 namespace platform::d3d9 {
 
-inline constexpr UINT kMaxPictureSide = 8192;
+inline constexpr UINT kMaxPictureSide = 4096;
 
 struct Picture {
     UINT width = 0, height = 0;
