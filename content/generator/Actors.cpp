@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "content/generator/Hero.h"
 #include "content/generator/Noise.h"
-#include "content/generator/Scenery.h"
 #include "content/generator/SpriteSet.h"
 
 namespace content {
@@ -11,70 +11,7 @@ namespace content {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr Rgba kSkin{104, 200, 84, 255}, kSkinDark{38, 104, 44, 255}, kBelly{206, 240, 170, 255};
-constexpr Rgba kBoot{214, 110, 40, 255}, kMetal{150, 160, 180, 255}, kOutline{24, 30, 36, 255};
-
-struct Pose {
-    double bob = 0;      // body lift in pixels
-    double stride = 0;   // -1..1, front foot forward
-    double lift = 0;     // both feet raised (jumping)
-    double armAngle = 0; // radians, 0 = gun level
-    double squash = 1.0; // vertical body scale
-    bool blink = false;
-};
-
-// The hero faces left: the gun points to the left edge, feet rest on y 177.
-void DrawGrell(Canvas& c, const Pose& p) {
-    const double cx = 74, feet = 177;
-    // Feet.
-    for (int side : {-1, 1}) {
-        const double fx = cx + side * 13 - side * p.stride * 12 * (side < 0 ? 1 : -1);
-        const double fy = feet - 6 - p.lift - (side * p.stride > 0.3 ? 4 : 0);
-        c.FillEllipse(fx, fy, 15, 8, kOutline);
-        c.FillEllipse(fx, fy - 1, 13, 6.5, kBoot);
-        c.FillEllipse(fx - 4, fy - 3, 5, 2, Shade(kBoot, 1.4));
-    }
-    // Body and head.
-    const double bodyY = feet - 40 - p.bob - p.lift * 0.5;
-    c.FillEllipse(cx, bodyY, 30, 28 * p.squash, kOutline);
-    c.ShadedBall(cx, bodyY, 28, kSkin);
-    c.FillEllipse(cx - 3, bodyY + 6, 17, 15 * p.squash, kBelly);
-    const double headY = bodyY - 52 * p.squash;
-    // Antennae with glowing tips.
-    c.Line(cx + 2, headY - 24, cx - 8, headY - 50, 4, kSkinDark);
-    c.Line(cx + 14, headY - 22, cx + 22, headY - 46, 4, kSkinDark);
-    c.FillCircle(cx - 8, headY - 52, 6, {255, 214, 70, 255});
-    c.FillCircle(cx + 22, headY - 48, 5, {255, 214, 70, 255});
-    c.FillCircle(cx - 10, headY - 54, 2, {255, 255, 220, 255});
-    c.FillEllipse(cx, headY, 36, 32, kOutline);
-    c.ShadedBall(cx, headY, 34, kSkin);
-    // Eyes look left.
-    for (double ex : {cx - 16.0, cx + 6.0}) {
-        if (p.blink) {
-            c.Line(ex - 8, headY - 6, ex + 8, headY - 6, 3, kOutline);
-            continue;
-        }
-        c.FillEllipse(ex, headY - 6, 10, 12, {255, 255, 255, 255});
-        c.FillCircle(ex - 3, headY - 5, 5.5, {30, 40, 60, 255});
-        c.FillCircle(ex - 5, headY - 8, 2, {255, 255, 255, 255});
-    }
-    // Smile and cheek.
-    c.Line(cx - 22, headY + 14, cx - 6, headY + 18, 3, kSkinDark);
-    c.FillCircle(cx + 16, headY + 10, 5, {240, 140, 120, 160});
-    // Back arm and the blaster held to the left.
-    const double sx = cx - 8, sy = bodyY - 8;
-    const double gx = sx - 34 * std::cos(p.armAngle), gy = sy + 34 * std::sin(p.armAngle) * -1;
-    c.Line(sx, sy, gx + 10, gy, 9, kOutline);
-    c.Line(sx, sy, gx + 10, gy, 6, kSkin);
-    c.FillRoundRect(int(gx - 32), int(gy - 9), 44, 16, 5, kOutline);
-    c.FillRoundRect(int(gx - 30), int(gy - 7), 40, 12, 4, kMetal);
-    c.FillRect(int(gx - 30), int(gy - 7), 40, 3, Shade(kMetal, 1.4));
-    c.FillCircle(gx - 31, gy - 1, 4, {255, 120, 60, 255});
-    c.FillCircle(gx + 6, gy + 6, 5, kSkinDark);
-    c.Line(cx + 20, bodyY - 6, cx + 30, bodyY + 14, 8, kOutline);
-    c.Line(cx + 20, bodyY - 6, cx + 30, bodyY + 14, 5, kSkin);
-}
-
+constexpr Rgba kOutline{24, 30, 36, 255};
 void DrawCompanion(Canvas& c, int frame, int frames) {
     const double t = frame / double(frames);
     const double flap = std::sin(t * 2 * kPi);

@@ -224,6 +224,33 @@ Canvas Canvas::MirrorX() const {
     return out;
 }
 
+Canvas Canvas::Scaled(double factor) const {
+    const int w = std::max(1, int(std::lround(width_ * factor)));
+    const int h = std::max(1, int(std::lround(height_ * factor)));
+    Canvas out(w, h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const double sx = (i + 0.5) / factor - 0.5, sy = (j + 0.5) / factor - 0.5;
+            const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+            const double fx = sx - x0, fy = sy - y0;
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int x = std::clamp(x0 + (k & 1), 0, width_ - 1);
+                const int y = std::clamp(y0 + (k >> 1), 0, height_ - 1);
+                const double wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+                const Rgba p = At(x, y);
+                const double pa = p.a / 255.0 * wgt; // premultiplied, so edges stay clean
+                r += p.r * pa;
+                g += p.g * pa;
+                b += p.b * pa;
+                a += pa;
+            }
+            if (a > 0)
+                out.Set(i, j, {ToByte(r / a), ToByte(g / a), ToByte(b / a), ToByte(a * 255)});
+        }
+    return out;
+}
+
 Canvas Canvas::KeyedOn(Rgba key) const {
     Canvas out(width_, height_);
     for (std::size_t k = 0; k < pixels_.size(); ++k) {

@@ -49,6 +49,8 @@ public:
     void Draw(const Canvas& src, int x, int y);
     Canvas Crop(int x, int y, int w, int h) const;
     Canvas MirrorX() const;
+    // Bilinear resampling by factor.
+    Canvas Scaled(double factor) const;
 
     // Colour-keyed pictures: every pixel with less than half alpha becomes the key, the rest
     // opaque.

@@ -247,7 +247,9 @@ void Demo(LevelBuilder& b) {
     b.Enemy(MakeEnemy(2, kGhost, 3150, 300, 270, 3, 1.2f, 3, "duch.wav", "ghost"));
     // Two exits.
     b.Front(kDoor, 3360, kFloor - 218);
+    b.Front(kPlaqueGarden, 3370, kFloor - 270, false, true);
     b.Front(kDoor, 3600, kFloor - 218);
+    b.Front(kPlaqueMonster, 3610, kFloor - 270, false, true);
     b.Trigger(3300, kFloor - 130, 60, 140, "action_picOnScr", std::to_string(kMsgEnemies));
     b.Trigger(3400, kFloor - 160, 80, 170, "level_change", "garden");
     b.Trigger(3640, kFloor - 160, 80, 170, "level_change", "boss");
@@ -361,7 +363,8 @@ void Closing(LevelBuilder& b) {
     b.Checkpoint(3020, kFloor);
     b.Platform(3080, 460);
     b.Pickup("item3", kItem3, kPickupFrames, 3180, 460);
-    b.Front(kDoor, 3400, kFloor - 218);
+    b.Front(kDoorOpen, 3400, kFloor - 218);
+    b.Front(kPlaqueExit, 3410, kFloor - 270, false, true);
     const int starOrigin = b.Trigger(3440, 250, 4, 4, "marker", "", "", "", false, 0, false);
     b.Trigger(3300, kFloor - 130, 100, 140, "action_p_Pic", std::to_string(starOrigin), "star");
     b.Trigger(3440, kFloor - 160, 80, 170, "level_change", "end");
@@ -496,6 +499,7 @@ void Garden(LevelBuilder& b) {
     b.Trigger(3950, kFloor - 256, 64, 256, "pic_alpha", std::to_string(ghostWall), "90", "", false,
               1);
     b.Front(kDoor, 4040, kFloor - 218);
+    b.Front(kPlaqueExit, 4050, kFloor - 270, false, true);
     b.Trigger(4080, kFloor - 160, 80, 170, "system_quit");
 }
 

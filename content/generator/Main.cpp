@@ -24,17 +24,17 @@ int main(int argc, char** argv) {
         content::WriteEnemySets(out);
         content::WriteBulletSet(out);
         content::WriteParticleSet(out);
-        content::WriteThemes(out);
+        content::WriteThemes(out, fonts);
         content::WriteLoadingBand(out, fonts);
         content::WriteIntro(out, fonts);
         content::WriteMainMenu(out, fonts);
         content::WriteMiscSets(out, fonts);
         content::WriteLevelPictures(
             out, fonts,
-            {{"demo", "The Meadow", "Defeat the enemies, find the treasures"},
-             {"boss", "The Monster", "Shoot the monster of the valley"},
-             {"99", "The Way Home", "Hurry: the clock is running!"},
-             {"garden", "The Garden", "Water, mud and a lift"}});
+            {{"demo", "The Meadow", "Defeat the enemies, find the treasures", &content::kDay},
+             {"boss", "The Monster", "Shoot the monster of the valley", &content::kNight},
+             {"99", "The Way Home", "Hurry: the clock is running!", &content::kSunset},
+             {"garden", "The Garden", "Water, mud and a lift", &content::kDusk}});
         content::WriteLevels(out);
         content::WriteParticlePictures(out, fonts);
         content::WriteEffects(out);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/generator/Hero.h"
 #include "content/generator/Noise.h"
 #include "content/generator/Scenery.h"
 #include "content/generator/SpriteSet.h"
@@ -23,12 +24,12 @@ void Panel(Canvas& c, int x, int y, int w, int h, int radius = 14) {
 }
 
 // A full-screen picture in the demo's look: dusk sky, hills, an optional hero.
-Canvas Backdrop(std::uint32_t seed) {
+Canvas Backdrop(std::uint32_t seed, const SkyLook& look = kDusk) {
     Canvas c(1024, 768, {0, 0, 0, 255});
-    DrawDuskSky(c, seed);
-    DrawHills(c, seed + 1, 540, 50, {44, 56, 100, 255}, 0.004);
-    DrawHills(c, seed + 2, 620, 40, {30, 42, 74, 255}, 0.007);
-    DrawHills(c, seed + 3, 700, 26, {18, 26, 46, 255}, 0.011);
+    DrawSky(c, seed, look);
+    DrawHills(c, seed + 1, 540, 50, look.hills[0], 0.004);
+    DrawHills(c, seed + 2, 620, 40, look.hills[1], 0.007);
+    DrawHills(c, seed + 3, 700, 26, look.hills[2], 0.011);
     return c;
 }
 
@@ -62,7 +63,7 @@ void WriteIntro(const Output& out, Fonts& fonts) {
 
     Canvas second(1024, 768, {0, 0, 0, 255});
     second.VerticalGradient(0, 0, 1024, 768, {10, 20, 16, 255}, {24, 50, 40, 255});
-    DrawHero(second, 512, 420, 3.0, 0.25, true);
+    DrawHero(second, 512, 420, 1.65, true, true);
     fonts.Draw(second, "Meet Grell", 512, 470,
                Style(FontFace::SerifBold, 48, kGold, Align::Center));
     fonts.Draw(second, "a brave little creature with a big blaster", 512, 540,
@@ -75,7 +76,7 @@ void WriteIntro(const Output& out, Fonts& fonts) {
         {FontFace::SerifBold, 96, kGold, {60, 24, 0, 255}, 4, {0, 0, 0, 160}, Align::Center});
     fonts.Draw(third, "a platform adventure", 512, 345,
                Style(FontFace::Serif, 32, kWhite, Align::Center));
-    DrawHero(third, 512, 640, 2.2, 0.1, false);
+    DrawHero(third, 512, 640, 1.21, true, false);
     set.Add("intro3.png", third);
     set.Write();
 }
@@ -134,7 +135,7 @@ void WriteMainMenu(const Output& out, Fonts& fonts) {
     fonts.Draw(back, "The Valley", 60, 90,
                {FontFace::SerifBold, 88, kGold, {60, 24, 0, 255}, 4, {0, 0, 0, 160}, Align::Left});
     fonts.Draw(back, "a platform adventure", 70, 200, Style(FontFace::Serif, 30, kWhite));
-    DrawHero(back, 330, 650, 3.2, 0.2, true);
+    DrawHero(back, 330, 650, 1.76, true, true);
     fonts.Draw(back, "Up/Down choose, Return confirms", 850, 700,
                Style(FontFace::Sans, 20, {200, 210, 240, 255}, Align::Center));
     set.Add("background.png", back);
@@ -150,11 +151,11 @@ void WriteLevelPictures(const Output& out, Fonts& fonts, const std::vector<Level
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelCard& level = levels[i];
         SpriteSet set(out, "scr/" + level.name + ".set");
-        Canvas c = Backdrop(61 + static_cast<std::uint32_t>(i) * 7);
+        Canvas c = Backdrop(61 + static_cast<std::uint32_t>(i) * 7, *level.look);
         Panel(c, 162, 180, 700, 260, 26);
         fonts.Draw(c, level.title, 512, 210, Style(FontFace::SerifBold, 64, kGold, Align::Center));
         fonts.Draw(c, level.subtitle, 512, 320, Style(FontFace::Sans, 28, kWhite, Align::Center));
-        DrawHero(c, 880, 690, 1.8, 0.3, true);
+        DrawHero(c, 880, 690, 0.99, true, true);
         // JPEG here: the loader reads it like any other picture.
         set.Add("loading.jpg", c, 1, 1, ImageFormat::Jpg);
         set.Write();
@@ -324,7 +325,7 @@ Canvas EndPicture(Fonts& fonts, bool outro) {
         fonts.Draw(c, "Back to the menu in a moment...", 512, 336,
                    Style(FontFace::Sans, 22, {190, 200, 230, 255}, Align::Center));
     }
-    DrawHero(c, 512, 660, 2.6, 0.25, true);
+    DrawHero(c, 512, 660, 1.43, true, true);
     return c;
 }
 

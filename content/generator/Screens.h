@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/generator/Output.h"
+#include "content/generator/Scenery.h"
 #include "content/generator/Text.h"
 
 namespace content {
@@ -27,6 +28,7 @@ struct LevelCard {
     std::string name;  // the level's name, as the game loads it
     std::string title; // shown on its loading picture
     std::string subtitle;
+    const SkyLook* look; // sky and hills of its picture
 };
 
 void WriteLoadingBand(const Output& out, Fonts& fonts);

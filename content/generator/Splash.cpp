@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/generator/Hero.h"
 #include "content/generator/Noise.h"
 #include "content/generator/Scenery.h"
 
@@ -9,7 +10,7 @@ namespace content {
 
 void WriteSplash(const Output& out, Fonts& fonts) {
     Canvas c(1024, 768, {0, 0, 0, 255});
-    DrawDuskSky(c, 7);
+    DrawSky(c, 7, kDusk);
     DrawHills(c, 11, 520, 60, {40, 52, 96, 255}, 0.006);
     DrawHills(c, 12, 600, 45, {28, 40, 70, 255}, 0.011);
     DrawHills(c, 13, 680, 30, {18, 26, 44, 255}, 0.017);
@@ -25,7 +26,7 @@ void WriteSplash(const Output& out, Fonts& fonts) {
     fonts.Draw(c, "We hope you had fun with the demo.", 512, 405, line);
     fonts.Draw(c, "See you on the next adventure.", 512, 440, line);
 
-    DrawHero(c, 150, 640, 1.6, 0.0, true);
+    DrawHero(c, 150, 640, 0.88, true, true);
     TextStyle hint{FontFace::Sans, 18, {180, 190, 220, 255}, {}, 0, {0, 0, 0, 160}, Align::Center};
     fonts.Draw(c, "Click anywhere to close", 512, 730, hint);
     c.SaveBmp(out.Path("scr/splash.bmp"));

@@ -335,7 +335,16 @@ Canvas Sign(const Palette& p) {
     return c;
 }
 
-void WriteFrontTheme(const Output& out, int number, const Palette& p) {
+Canvas Plaque(Fonts& fonts, const Palette& p, const std::string& text) {
+    Canvas c(140, 40);
+    c.FillRoundRect(0, 0, 140, 40, 8, kInk);
+    c.FillRoundRect(3, 3, 134, 34, 6, Shade(p.wood, 1.2));
+    fonts.Draw(c, text, 70, 6,
+               {FontFace::SansBold, 20, {255, 250, 230, 255}, kInk, 2, {}, Align::Center});
+    return c;
+}
+
+void WriteFrontTheme(const Output& out, Fonts& fonts, int number, const Palette& p) {
     SpriteSet set(out, "gfx/FrontThem" + std::to_string(number) + ".set");
     auto strip = [](int w, int h, int frames, auto draw) {
         return FrameGrid(w, h, frames, 1, frames, [&](Canvas& c, int f) { c.Draw(draw(f), 0, 0); });
@@ -377,6 +386,9 @@ void WriteFrontTheme(const Output& out, int number, const Palette& p) {
     set.Add("lift.png", Platform(p, 192, 32));
     set.Add("ghostwall.png", GhostWall());
     set.Add("dooropen.png", Door(p, true));
+    set.Add("plaquegarden.png", Plaque(fonts, p, "Garden"));
+    set.Add("plaquemonster.png", Plaque(fonts, p, "Monster"));
+    set.Add("plaqueexit.png", Plaque(fonts, p, "Exit"));
     set.Write();
 }
 
@@ -506,9 +518,9 @@ void WriteBackTheme(const Output& out, int number, const Palette& p) {
 
 } // namespace
 
-void WriteThemes(const Output& out) {
+void WriteThemes(const Output& out, Fonts& fonts) {
     for (int t = 0; t < kThemeCount; ++t) {
-        WriteFrontTheme(out, t + 1, kPalettes[t]);
+        WriteFrontTheme(out, fonts, t + 1, kPalettes[t]);
         WriteBackTheme(out, t + 1, kPalettes[t]);
     }
 }
