@@ -46,7 +46,7 @@ platform::WindowDesc TForm::Describe() const {
     desc.y = top_;
     desc.clientWidth = width_;
     desc.clientHeight = height_;
-    desc.fullScreen = fullScreen_;
+    desc.fullScreen = FullScreen();
     desc.borderless = borderStyle_ == bsNone;
     desc.topMost = formStyle_ == fsStayOnTop;
     desc.resizable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
@@ -180,9 +180,15 @@ void TForm::SetWindowState(TWindowState value) {
     windowState_ = value;
 }
 
+bool TForm::FullScreen() const {
+    return handle_ != nullptr ? CurrentBackend().IsFullScreen(handle_) : fullScreen_;
+}
+
 void TForm::SetFullScreen(bool value) {
     fullScreen_ = value;
-    ApplyStyle();
+    if (handle_ != nullptr) {
+        CurrentBackend().SetFullScreen(handle_, value);
+    }
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

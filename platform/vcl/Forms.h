@@ -76,7 +76,8 @@ public:
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState value);
     // Full screen: the desktop's whole screen, the client area scaled and letterboxed.
-    bool FullScreen() const { return fullScreen_; }
+    // A full-screen device may put the window there too; the window's state counts.
+    bool FullScreen() const;
     void SetFullScreen(bool value);
     TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
 

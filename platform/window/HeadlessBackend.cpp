@@ -283,6 +283,17 @@ void HeadlessBackend::Restyle(HWND window, const WindowDesc& desc) {
     }
 }
 
+void HeadlessBackend::SetFullScreen(HWND window, bool fullScreen) {
+    if (HeadlessWindow* w = impl_->Find(window)) {
+        w->desc.fullScreen = fullScreen;
+    }
+}
+
+bool HeadlessBackend::IsFullScreen(HWND window) {
+    const HeadlessWindow* w = impl_->Find(window);
+    return w != nullptr && w->desc.fullScreen;
+}
+
 void HeadlessBackend::ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                                      bool error) {
     impl_->boxes.push_back({window, title, text, error});

@@ -342,16 +342,30 @@ void SdlBackend::Restyle(HWND window, const WindowDesc& desc) {
     SDL_SetWindowBordered(w->window, desc.borderless ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowResizable(w->window, desc.resizable ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(w->window, desc.topMost ? SDL_TRUE : SDL_FALSE);
-    if (desc.fullScreen != w->desc.fullScreen) {
-        SDL_SetWindowFullscreen(w->window, desc.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!desc.fullScreen) {
-            SDL_SetWindowSize(w->window, w->clientWidth, w->clientHeight);
-        }
-    }
     const std::string title = w->desc.title;
+    const bool fullScreen = w->desc.fullScreen;
     w->desc = desc;
     w->desc.title = title;
+    w->desc.fullScreen = fullScreen;
+    SetFullScreen(window, desc.fullScreen);
     UpdateCursor();
+}
+
+void SdlBackend::SetFullScreen(HWND window, bool fullScreen) {
+    Window* w = Find(window);
+    if (w == nullptr || w->desc.fullScreen == fullScreen) {
+        return;
+    }
+    w->desc.fullScreen = fullScreen;
+    SDL_SetWindowFullscreen(w->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) {
+        SDL_SetWindowSize(w->window, w->clientWidth, w->clientHeight);
+    }
+}
+
+bool SdlBackend::IsFullScreen(HWND window) {
+    const Window* w = Find(window);
+    return w != nullptr && w->desc.fullScreen;
 }
 
 void SdlBackend::UpdateCursor() {

@@ -35,6 +35,8 @@ public:
     DisplayMode Desktop() override;
     bool Headless() const override { return false; }
     void Restyle(HWND window, const WindowDesc& desc) override;
+    void SetFullScreen(HWND window, bool fullScreen) override;
+    bool IsFullScreen(HWND window) override;
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;
 

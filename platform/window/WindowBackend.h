@@ -90,6 +90,16 @@ public:
         (void)window;
         (void)desc;
     }
+    // Puts a window into the desktop's full screen (its client area scaled and letterboxed) or
+    // back into its window; a full-screen device does this to its window.
+    virtual void SetFullScreen(HWND window, bool fullScreen) {
+        (void)window;
+        (void)fullScreen;
+    }
+    virtual bool IsFullScreen(HWND window) {
+        (void)window;
+        return false;
+    }
     // A modal message box with one OK button, owned by window (may be nullptr); returns when it is
     // dismissed. Texts UTF-8.
     virtual void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
@@ -145,6 +155,8 @@ public:
     bool IsVisible(HWND window) const;
 
     void Restyle(HWND window, const WindowDesc& desc) override;
+    void SetFullScreen(HWND window, bool fullScreen) override;
+    bool IsFullScreen(HWND window) override;
     // Message boxes are recorded and return at once.
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;

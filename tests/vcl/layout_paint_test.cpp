@@ -89,6 +89,13 @@ TEST_F(FormTest, SettingsReachTheWindow) {
     EXPECT_FALSE(backend.Describe(form->Handle())->borderless);
     form->SetFullScreen(true);
     EXPECT_TRUE(backend.Describe(form->Handle())->fullScreen);
+    form->SetFullScreen(false);
+    // A device that puts the window in full screen is not undone by later form settings.
+    backend.SetFullScreen(form->Handle(), true);
+    EXPECT_TRUE(form->FullScreen());
+    form->SetCursor(crDefault);
+    EXPECT_TRUE(backend.Describe(form->Handle())->fullScreen);
+    EXPECT_FALSE(backend.Describe(form->Handle())->hideCursor);
 }
 
 TEST_F(FormTest, CentringPositionsPlaceTheFormWhenShownAndAgainWhenSet) {

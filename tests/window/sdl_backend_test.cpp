@@ -35,6 +35,13 @@ TEST(SdlBackend, WorksUnderTheDummyVideoDriver) {
     EXPECT_EQ(height, 60);
     desc.hideCursor = true;
     backend.Restyle(window, desc);
+    backend.SetFullScreen(window, true);
+    EXPECT_TRUE(backend.IsFullScreen(window));
+    ASSERT_TRUE(backend.GetClientSize(window, width, height));
+    EXPECT_EQ(width, 80); // the client area keeps its size, scaled to the screen
+    backend.Present(window, frame.data(), 64, 48, 64, false);
+    backend.SetFullScreen(window, false);
+    EXPECT_FALSE(backend.IsFullScreen(window));
 
     platform::InputEvent event;
     for (int i = 0; i < 100 && backend.PollEvent(event); ++i) {
