@@ -1,6 +1,15 @@
 #include "game/uProgram.h"
 
 #include "game/Unit1.h"
+#include "game/uBullets.h"
+#include "game/uEnemies.h"
+#include "game/uLevel.h"
+#include "game/uLevelRules.h"
+#include "game/uParticles.h"
+#include "game/uPlayer.h"
+#include "game/uScene.h"
+#include "game/uStartup.h"
+#include "game/uTriggerManager.h"
 #include "platform/vcl/Forms.h"
 #include "tools/Zent/FKerrowAdvExcept.h"
 
@@ -18,6 +27,20 @@ void ProgramFinalize() {
     Application->DestroyForms();
     Form1 = nullptr;
     FKerrowAdvExcept_Finalize();
+}
+
+void ResetGameGlobals() {
+    ResetUnit1Globals();
+    ResetGameMainGlobals();
+    ResetLevelGlobals();
+    ResetStartupGlobals();
+    ResetPlayerGlobals();
+    ResetEnemyGlobals();
+    ResetLevelRulesGlobals();
+    ResetParticleGlobals();
+    ClearBullets();
+    ResetTriggerGlobals();
+    ResetSceneGlobals();
 }
 
 int RunProgram() {

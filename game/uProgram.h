@@ -9,5 +9,7 @@ void ProgramInitialize();
 void ProgramCreateForms();
 // Frees the forms that are left and runs the units' finalizations (the watcher last).
 void ProgramFinalize();
+// Puts every game unit's globals back to their start values, as at program start.
+void ResetGameGlobals();
 // The whole program: initialize, create the form, run the message loop, finalize.
 int RunProgram();

@@ -39,7 +39,9 @@ void Harness::Start() {
     backend_ = std::make_unique<platform::HeadlessBackend>();
     platform::InstallBackend(backend_.get());
     FixRandomizeSeed(options_.seed);
+    platform::InstallProcessLog(&processes_);
     started_ = true;
+    ResetGameGlobals();
     ProgramInitialize();
     // The harness reports what escapes a frame itself, and the run goes on, as the program goes
     // on after its error report.
@@ -154,6 +156,7 @@ void Harness::Stop() {
     Application->Reset();
     platform::InstallBackend(nullptr);
     platform::InstallClock(nullptr);
+    platform::InstallProcessLog(nullptr);
     FixRandomizeSeed(std::nullopt);
     if (!previousDir_.empty()) {
         std::filesystem::current_path(previousDir_);

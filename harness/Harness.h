@@ -4,6 +4,7 @@
 
 #include "harness/FrameImage.h"
 #include "harness/KeyScript.h"
+#include "platform/win/Windows.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,8 @@ public:
     FrameImage LastFrame() const;
     platform::HeadlessBackend& Backend() { return *backend_; }
     platform::VirtualClock& Clock() { return *clock_; }
+    // Programs the game started (the exit screen at shut-down): recorded, not run.
+    const std::vector<platform::ProcessStart>& ProcessesStarted() const { return processes_; }
     // Exceptions that escaped an event handler, as "ClassName: message".
     const std::vector<std::string>& Errors() const { return errors_; }
     // Extra work before each idle call (tests).
@@ -72,6 +75,7 @@ private:
     bool started_ = false;
     std::string previousDir_;
     std::vector<std::string> errors_;
+    std::vector<platform::ProcessStart> processes_;
     enum class LevelStart { None, Loading, ReturnHeld } levelStart_ = LevelStart::None;
 };
 

@@ -2,6 +2,7 @@
 #include "harness/Harness.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -26,7 +27,7 @@ const char* const kUsage =
     "                         loading screen (Return is pressed for it) into play\n"
     "  --shot FRAME=FILE.png  after FRAME frames, save the back buffer as a PNG (repeatable)\n"
     "  --state FRAME=FILE.json after FRAME frames, dump the game's state as JSON (repeatable)\n"
-    "Prints the number of frames run.\n";
+    "Prints the number of frames run, and the programs the game started (not run here).\n";
 
 bool ParseNumber(const std::string& text, uint64_t& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -41,6 +42,8 @@ int Fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Headless runs make no sound: the player stays silent on the dummy audio device.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     harness::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,6 +96,9 @@ int main(int argc, char** argv) {
     const bool written = run.Run();
     const uint64_t frames = run.FramesRun();
     run.Stop();
+    for (const platform::ProcessStart& started : run.ProcessesStarted()) {
+        std::cout << "started=" << started.program << "\n";
+    }
     std::cout << "frames=" << frames << "\n";
     return written ? 0 : 1;
 }

@@ -6,7 +6,7 @@ flavour=${1:-release}
 jobs=$(nproc)
 case "$flavour" in
     release) cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
-    asan)    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORBEL_SANITIZE=ON \
+    asan)    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBEL_SANITIZE=ON \
                    -DVORBEL_DIST_DIR="$root/build-asan/dist" ;;
     fuzz)    cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVORBEL_FUZZ=ON \
