@@ -305,7 +305,8 @@ void WriteEffects(const Output& out) {
     for (const auto& [name, make] : makers) {
         Synth synth(seed++);
         Samples samples = make(synth);
-        Synth::Normalize(samples, 0.8);
+        // Even loudness: square waves would otherwise drown the explosions.
+        Synth::Normalize(samples, 0.8, 0.25);
         std::string path = name;
         for (char& ch : path)
             if (ch == '\\')

@@ -257,9 +257,9 @@ void Demo(LevelBuilder& b) {
 
 // "boss", a boss level. Floor 0..2048 at y 640; platforms at 250 (top 440), 900 (top 300) and
 // 1540 (top 440). Start (100, 460). The boss (enemy 1) waits at (1300, 260) and chases within
-// 550 pixels; two wasps guard the platforms. Hearts on the side platforms, coins on the floor.
-// Walls at both ends swallow bullets. When the boss has fallen away and the smoke cleared, the
-// game goes on to level "99".
+// 550 pixels (it starts once the player passes about x 700); a wasp patrols 840..1260 at y 160.
+// Hearts on the side platforms, coins on the floor. Walls at both ends swallow bullets. When the
+// boss has fallen away and the smoke cleared, the game goes on to level "99".
 void Boss(LevelBuilder& b) {
     Common(b, "boss", 2, 3, 3, 2048);
     b.Back(kMoon, 1500, 40);
@@ -296,7 +296,8 @@ void Boss(LevelBuilder& b) {
 // 3600 with a pit at 2800..3000. Start (100, 460). Gem (item1) at 500. Lever at 900 opens the
 // gate at 1100 and starts the fountain. Button at 1500 opens the gate at 1700. Key (item2) at 1900.
 // The gate at 2500 opens once the player holding the key reaches 2300. Pit 2800..3000. Crown
-// (item3) on the platform at 3100 (top 460). Exit door at 3400 (with all three items).
+// (item3) on the platform at 3080 (top 460). Exit door at 3400 (with all three items). A ghost
+// chases near the button, a snail patrols 2150..2450.
 void Closing(LevelBuilder& b) {
     Common(b, "99", 1, 2, 1, 3600);
     b.Back(kCastle, 2000, kFloor - 380);
@@ -379,7 +380,7 @@ void Closing(LevelBuilder& b) {
 // Two mushrooms wake up at 700 (ambush). Mud 1200..1456: no jumping or shooting in it. Pool:
 // water slows the player. The lift at 2200 carries the standing player up to the plateau
 // 2392..2900 (top 240) with the gem (item1); gliding down from its end at 2900 is slow. Crates at
-// 3300 shot away; key (item2) at 3450. Spring at 3520 throws the player onto the platform
+// 3300 shot away; key (item2) at 3450. Spring at 3480 throws the player onto the platform
 // 3650..3906 (top 240) with the crown (item3). The ghost wall at 3950 fades when near. Door 4040:
 // with all three items the game ends with the end picture.
 void Garden(LevelBuilder& b) {

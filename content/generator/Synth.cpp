@@ -84,13 +84,17 @@ void Synth::Echo(Samples& buffer, double delaySeconds, double feedback, int taps
         buffer[i] += static_cast<float>(buffer[i - delay] * feedback);
 }
 
-void Synth::Normalize(Samples& buffer, double peak) {
+void Synth::Normalize(Samples& buffer, double peak, double maxRms) {
     float top = 0;
-    for (float s : buffer)
+    double energy = 0;
+    for (float s : buffer) {
         top = std::max(top, std::abs(s));
+        energy += double(s) * s;
+    }
     if (top <= 0)
         return;
-    const float k = static_cast<float>(peak / top);
+    const double rms = std::sqrt(energy / double(buffer.size()));
+    const float k = static_cast<float>(std::min(peak / top, maxRms / rms));
     for (float& s : buffer)
         s *= k;
 }

@@ -29,7 +29,8 @@ public:
     static void LowPass(Samples& buffer, double cutoffHz);
     // Simple echo: delayed copies fading by feedback.
     static void Echo(Samples& buffer, double delaySeconds, double feedback, int taps);
-    static void Normalize(Samples& buffer, double peak);
+    // Scales to the given peak, or less when the sound would be louder than maxRms on average.
+    static void Normalize(Samples& buffer, double peak, double maxRms = 1.0);
 
 private:
     float NextNoise();
