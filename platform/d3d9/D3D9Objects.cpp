@@ -3,11 +3,9 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/window/WindowBackend.h"
 
-#include <sys/sysinfo.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace platform::d3d9 {
 

@@ -5,7 +5,10 @@
 //
 // What the software device does not do: depth testing (the engine's sprites all lie at depth 1.0,
 // where its LESSEQUAL test always passes), alpha testing, fog, lighting, wireframe fill, lines
-// and mipmaps (level 0 is sampled). Vertices must be pre-transformed (D3DFVF_XYZRHW).
+// and mipmaps (level 0 is sampled). Vertices must be pre-transformed (D3DFVF_XYZRHW); colours
+// and texture coordinates are interpolated without perspective (every vertex the system sends
+// has RHW 1.0). A back buffer of a 16-bit format is kept at 32 bits. Full screen or windowed,
+// the frame is presented into the device window, which the window backend scales.
 #pragma once
 
 #include "platform/win/WinTypes.h"
