@@ -171,6 +171,29 @@ void FixGeneralValues(TKerrowAdvExceptFrm& form) {
     }
 }
 
+// A backend that cannot make windows.
+class NoWindows final : public platform::WindowBackend {
+public:
+    HWND CreateWindow(const platform::WindowDesc&) override { return nullptr; }
+    void DestroyWindow(HWND) override {}
+    void ShowWindow(HWND, bool) override {}
+    void SetTitle(HWND, const std::string&) override {}
+    void SetBounds(HWND, int, int, int, int) override {}
+    bool GetClientSize(HWND, int&, int&) override { return false; }
+    bool GetPosition(HWND, int&, int&) override { return false; }
+    bool HasFocus(HWND) override { return false; }
+    void Focus(HWND) override {}
+    void Present(HWND, const uint32_t*, int, int, int, bool) override {}
+    bool PollEvent(platform::InputEvent&) override { return false; }
+    bool WaitEvent(platform::InputEvent&, int) override { return false; }
+    const uint8_t* KeyState() override { return keys_; }
+    platform::DisplayMode Desktop() override { return {}; }
+    bool Headless() const override { return true; }
+
+private:
+    uint8_t keys_[512] = {};
+};
+
 class ReportWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -289,6 +312,14 @@ TEST_F(ReportWindow, ACloseRequestHidesTheBox) {
     };
     form_->ShowExceptionInfo(error_);
     EXPECT_FALSE(form_->Visible());
+}
+
+TEST_F(ReportWindow, AWindowThatCannotOpenDoesNotHangTheProgram) {
+    NoWindows none;
+    platform::InstallBackend(&none);
+    form_->ShowExceptionInfo(error_);
+    EXPECT_FALSE(form_->Visible());
+    platform::InstallBackend(&backend_);
 }
 
 TEST_F(ReportWindow, AnEscapedExceptionOpensTheReportAndTheProgramGoesOn) {

@@ -230,6 +230,11 @@ void TKerrowAdvExceptFrm::ShowExceptionInfo(const std::exception& E) {
     if (!Visible()) {
         Show();
     }
+    if (Handle() == nullptr) {
+        // A window the backend could not make can never be answered: the report ends at once.
+        Hide();
+        return;
+    }
     if (KerrowReportShown) {
         KerrowReportShown(*this);
     }
