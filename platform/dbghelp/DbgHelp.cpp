@@ -6,7 +6,6 @@ platform::SymbolEngineState state;
 
 DWORD SymSetOptions(DWORD SymOptions) {
     state.options = SymOptions;
-    ++state.optionCalls;
     return state.options;
 }
 

@@ -22,7 +22,6 @@ struct SymbolEngineState {
     bool initialized = false;
     std::string searchPath;
     bool invadeProcess = false;
-    int optionCalls = 0;
 };
 const SymbolEngineState& SymbolEngine();
 } // namespace platform

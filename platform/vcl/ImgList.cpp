@@ -1,9 +1,5 @@
 #include "platform/vcl/ImgList.h"
 
-int TImageList::Count() const {
-    return Handle != nullptr ? Handle->Count() : 0;
-}
-
 void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) const {
     if (canvas == nullptr || Handle == nullptr || index < 0 || index >= Handle->Count()) {
         return;

@@ -17,7 +17,6 @@ public:
     bool ShareImages = false;
     HIMAGELIST Handle = nullptr;
 
-    int Count() const;
     // Draws image index with its top-left corner at x, y; a disabled look greys it.
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
 };

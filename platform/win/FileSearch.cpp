@@ -21,13 +21,14 @@ int AttributesOf(const struct stat& st, const std::string& name) {
     return attr;
 }
 
-} // namespace
-
+// Seconds since 1970 (UTC) and nanoseconds as a file time.
 FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
     const auto ticks = static_cast<uint64_t>((seconds + kSecondsFrom1601To1970) * kTicksPerSecond +
                                              nanoseconds / 100);
     return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
+
+} // namespace
 
 int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
     F = TSearchRec{};

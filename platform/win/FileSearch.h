@@ -44,6 +44,3 @@ struct TSearchRec {
 // with F left empty. Path goes through the path resolver.
 int FindFirst(const std::string& Path, int Attr, TSearchRec& F);
 void FindClose(TSearchRec& F);
-
-// Seconds since 1970 (UTC) and nanoseconds as a file time.
-FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds);
