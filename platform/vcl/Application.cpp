@@ -105,18 +105,21 @@ void TApplication::ReleaseForms() {
 }
 
 void TApplication::ProcessMessages() {
-    while (CurrentBackend().PollEvent(event_)) {
-        Dispatch(event_);
+    // Each loop has its own event: a handler may run a nested loop (a report window's).
+    platform::InputEvent event;
+    while (CurrentBackend().PollEvent(event)) {
+        Dispatch(event);
     }
     ReleaseForms();
     PaintForms();
 }
 
 bool TApplication::WaitMessage(int timeoutMs) {
-    if (!CurrentBackend().WaitEvent(event_, timeoutMs)) {
+    platform::InputEvent event;
+    if (!CurrentBackend().WaitEvent(event, timeoutMs)) {
         return false;
     }
-    Dispatch(event_);
+    Dispatch(event);
     return true;
 }
 

@@ -243,7 +243,6 @@ private:
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     std::vector<TForm*> releasing_;
-    platform::InputEvent event_;
     bool terminated_ = false;
 };
 

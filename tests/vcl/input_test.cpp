@@ -275,3 +275,21 @@ TEST_F(InputTest, FreedOrHiddenControlsDropTheFocusAndTheCapture) {
     Send({.kind = Kind::MouseDown, .x = 5, .y = 5, .button = 1});
     EXPECT_TRUE(hidden->log.empty());
 }
+
+TEST_F(InputTest, ALoopRunFromAHandlerLeavesTheOuterMessageIntact) {
+    // An exception handler that shows a window runs its own message loop meanwhile.
+    form->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        keys.push_back(key);
+        if (key == 'A') {
+            throw Exception("report");
+        }
+    };
+    Application->OnException = [this](TObject*, const std::exception&) {
+        backend.PressKey(SDL_SCANCODE_B);
+        Application->ProcessMessages();
+    };
+    backend.PressKey(SDL_SCANCODE_A);
+    Application->ProcessMessages();
+    EXPECT_EQ(keys, (std::vector<WORD>{'A', 'B'}));
+    EXPECT_EQ(typed, "ba");
+}
