@@ -36,6 +36,12 @@ bool SdlBackend::Ready() {
     return ready_;
 }
 
+bool SdlBackend::NoDisplay() {
+    const char* driver = Ready() ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "offscreen") == 0;
+}
+
 SdlBackend::Window* SdlBackend::Find(HWND window) {
     const auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : &it->second;
@@ -98,6 +104,9 @@ void SdlBackend::DestroyWindow(HWND window) {
     SDL_DestroyRenderer(w->renderer);
     SDL_DestroyWindow(w->window);
     windows_.erase(window);
+    if (focused_ == window) {
+        focused_ = nullptr;
+    }
     UpdateCursor();
 }
 
@@ -106,8 +115,12 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         if (visible) {
             SDL_ShowWindow(w->window);
             SDL_RaiseWindow(w->window);
+            focused_ = window;
         } else {
             SDL_HideWindow(w->window);
+            if (focused_ == window) {
+                focused_ = nullptr;
+            }
         }
         UpdateCursor();
     }
@@ -155,13 +168,20 @@ bool SdlBackend::GetPosition(HWND window, int& x, int& y) {
 
 bool SdlBackend::HasFocus(HWND window) {
     const Window* w = Find(window);
-    return w != nullptr && (SDL_GetWindowFlags(w->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (w == nullptr) {
+        return false;
+    }
+    if (NoDisplay()) {
+        return focused_ == window;
+    }
+    return (SDL_GetWindowFlags(w->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void SdlBackend::Focus(HWND window) {
     if (Window* w = Find(window)) {
         SDL_RaiseWindow(w->window);
         SDL_SetWindowInputFocus(w->window);
+        focused_ = window;
     }
 }
 
@@ -381,10 +401,8 @@ void SdlBackend::UpdateCursor() {
 
 void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                                 bool error) {
-    const char* driver = Ready() ? SDL_GetCurrentVideoDriver() : nullptr;
     // Without a display there is nobody to read a box: the text goes to the error stream.
-    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 ||
-        std::strcmp(driver, "offscreen") == 0) {
+    if (NoDisplay()) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }

@@ -57,7 +57,12 @@ private:
     bool Translate(const SDL_Event& sdl, InputEvent& event);
     void UpdateCursor();
 
+    // SDL's dummy and offscreen drivers have no display and give no window the focus: the
+    // backend keeps it itself there, as a desktop would (a shown window takes it).
+    bool NoDisplay();
+
     bool tried_ = false, ready_ = false;
+    HWND focused_ = nullptr;
     std::map<HWND, Window> windows_;
     uint8_t noKeys_[512] = {};
 };

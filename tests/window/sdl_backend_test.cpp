@@ -8,7 +8,7 @@
 // The real backend with SDL's dummy video driver: windows, frames and events work without a
 // display.
 TEST(SdlBackend, WorksUnderTheDummyVideoDriver) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform::WindowBackend& backend = platform::CurrentBackend();
     EXPECT_FALSE(backend.Headless());
 
@@ -21,6 +21,7 @@ TEST(SdlBackend, WorksUnderTheDummyVideoDriver) {
     const HWND window = backend.CreateWindow(desc);
     ASSERT_NE(window, nullptr);
     backend.ShowWindow(window, true);
+    EXPECT_TRUE(backend.HasFocus(window)); // a shown window takes the focus, display or not
     int width = 0, height = 0;
     ASSERT_TRUE(backend.GetClientSize(window, width, height));
     EXPECT_EQ(width, 64);
