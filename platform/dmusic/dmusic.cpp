@@ -335,6 +335,7 @@ HRESULT IDirectMusicPerformance8::Stop(IDirectMusicSegment8* segment, IDirectMus
 
 HRESULT IDirectMusicPerformance8::CloseDown() {
     ++g_seam.closeDownCalls;
+    Record(SoundEvent::Kind::CloseDown, {}, 0, 0);
     Close();
     return S_OK;
 }

@@ -185,7 +185,7 @@ namespace platform::dmusic {
 
 // What reached the performance, in order, while recording is on.
 struct SoundEvent {
-    enum class Kind { Download, Play, Stop, Unload };
+    enum class Kind { Download, Play, Stop, Unload, CloseDown };
     Kind kind{};
     std::string file;  // the segment's file name as the loader was given it, in UTF-8
     DWORD repeats = 0; // Play: the segment's repeat count

@@ -266,10 +266,10 @@ TEST_F(SoundTest, ShutdownStopsAndUnloadsEverySoundBeforeClosingThePerformance) 
 
     core.reset();
     const std::vector<SoundEvent>& events = TestSeam().events;
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].file, "c.wav"); // last to first
-    EXPECT_EQ(Kinds(events),
-              (std::vector<Kind>{Kind::Stop, Kind::Unload, Kind::Stop, Kind::Unload}));
+    EXPECT_EQ(Kinds(events), (std::vector<Kind>{Kind::Stop, Kind::Unload, Kind::Stop, Kind::Unload,
+                                                Kind::CloseDown}));
     EXPECT_EQ(events[2].file, "b.wav");
     EXPECT_EQ(TestSeam().closeDownCalls, 1);
     EXPECT_EQ(TestSeam().liveSegments, 0);
