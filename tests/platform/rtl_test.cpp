@@ -5,12 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Round, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, int64_t> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},
                                                 {-0.5, 0},   {-1.5, -2}, {2.4999, 2},
                                                 {2.5001, 3}, {-2.6, -3}, {1e9 + 0.5, 1000000000}};
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(Round(value), expected) << value;
+    }
+    // NaN and values beyond 64 bits give the processor's indefinite integer, not undefined
+    // behaviour.
+    for (const double bad : {std::nan(""), 1e300, -1e300}) {
+        EXPECT_EQ(Round(bad), INT64_MIN);
+        EXPECT_EQ(Trunc(bad), INT64_MIN);
     }
 }
 
