@@ -1,7 +1,10 @@
 # Shared compile settings for every target of the project.
 add_library(vorbel_options INTERFACE)
 target_compile_options(vorbel_options INTERFACE -Wall -Wextra -Wpedantic -Werror
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>
+    # GCC 12 reports these from inside the standard library's inlined copies at -O2, on code that
+    # is correct; the sanitizer build checks the real thing.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-restrict -Wno-array-bounds>)
 target_include_directories(vorbel_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(VORBEL_SANITIZE)
     target_compile_options(vorbel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
