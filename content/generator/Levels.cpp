@@ -174,7 +174,8 @@ void Coins(LevelBuilder& b, int x, int count, int floorY) {
 // 1800: checkpoint, save ("demo"), heart particle picture, fireflies. Wasp flies up and down at
 // x 2000 (zones y 250 and 560). Steps: platforms at 2150 (top 440) and 2420 (top 290) with the key
 // (item2). Crates 2800..2896 (bullet trigger: shoot them away). Crown (item3) at 3000. Mushroom
-// walks right into the spike kill box at 3150. Ghost chases around 3250. Doors: "garden" at 3360,
+// walks right into the spike kill box at 3150 (the ghost chasing the player across the spikes dies
+// there too). Ghost chases around 3250. Doors: "garden" at 3360,
 // "boss" at 3600; both open with all three items once at most one enemy is left.
 void Demo(LevelBuilder& b) {
     Common(b, "demo", 4, 1, 1, 3800);
