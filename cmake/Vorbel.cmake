@@ -6,6 +6,12 @@ target_compile_options(vorbel_options INTERFACE -Wall -Wextra -Wpedantic -Werror
     # is correct; the sanitizer build checks the real thing.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-restrict -Wno-array-bounds>)
 target_include_directories(vorbel_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(VORBEL_FUZZ)
+    # Every library of the fuzz build is instrumented, so the fuzzers see coverage in it.
+    target_compile_options(vorbel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+        -fno-omit-frame-pointer)
+    target_link_options(vorbel_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(VORBEL_SANITIZE)
     target_compile_options(vorbel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
@@ -26,7 +32,7 @@ function(vorbel_test name)
     target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     include(GoogleTest)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VORBEL_DIST_DIR=${VORBEL_DIST_DIR}"
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy\\;VORBEL_DIST_DIR=${VORBEL_DIST_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()
 
