@@ -161,35 +161,92 @@ void Decode(DeviceState& s, const unsigned char* base, UINT stride, UINT count) 
     }
 }
 
+constexpr int kBandRows = 64;
+constexpr size_t kMaxQueued = 1 << 16;
+
+void Flush(DeviceState& s) {
+    if (s.queue.empty()) {
+        return;
+    }
+    const int height = static_cast<int>(s.params.BackBufferHeight);
+    for (int band = 0; band < height; band += kBandRows) {
+        const int end = band + kBandRows;
+        for (size_t i = 0; i < s.queue.size(); ++i) {
+            const RasterPrimitive& prim = s.queue[i];
+            if (prim.rowLast >= band && prim.rowFirst < end) {
+                s.rasterizer.Draw(s.pipelines[s.queuePipeline[i]], prim, band, end);
+            }
+        }
+    }
+    s.queue.clear();
+    s.queuePipeline.clear();
+    s.pipelines.clear();
+    s.held.clear();
+}
+
+// A slot for the next primitive; the caller keeps it with Keep when it draws anything.
+RasterPrimitive& NextSlot(DeviceState& s) {
+    if (s.queue.size() >= kMaxQueued) {
+        // Drawn so far, then carry on with the draw call's own pipeline.
+        const RasterPipeline p = s.pipelines.back();
+        ComPtr<IDirect3DBaseTexture9> texture = s.held.back();
+        Flush(s);
+        s.pipelines.push_back(p);
+        s.held.push_back(texture);
+    }
+    s.queue.emplace_back();
+    return s.queue.back();
+}
+
+void Keep(DeviceState& s, bool drawn) {
+    if (drawn) {
+        s.queuePipeline.push_back(static_cast<uint32_t>(s.pipelines.size() - 1));
+    } else {
+        s.queue.pop_back();
+    }
+}
+
+void BeginDraw(DeviceState& s, const RasterPipeline& p) {
+    s.pipelines.push_back(p);
+    s.held.push_back(s.textures[0]);
+}
+
 template <class Index>
 void Assemble(DeviceState& s, D3DPRIMITIVETYPE type, UINT count, const Index* idx) {
     const RasterPipeline p = MakePipeline(s);
+    BeginDraw(s, p);
     Rasterizer& r = s.rasterizer;
     auto at = [&](UINT i) -> const RasterVertex& { return s.vertices[idx ? idx[i] : i]; };
+    auto triangle = [&](UINT i0, UINT i1, UINT i2) {
+        RasterPrimitive& prim = NextSlot(s);
+        Keep(s, r.Prepare(p, at(i0), at(i1), at(i2), prim));
+    };
     switch (type) {
     case D3DPT_POINTLIST:
         for (UINT i = 0; i < count; ++i) {
-            r.Point(p, at(i));
+            RasterPrimitive& prim = NextSlot(s);
+            Keep(s, r.PreparePoint(at(i), prim));
         }
         break;
     case D3DPT_TRIANGLELIST:
         for (UINT i = 0; i < count; ++i) {
-            r.Triangle(p, at(3 * i), at(3 * i + 1), at(3 * i + 2));
+            triangle(3 * i, 3 * i + 1, 3 * i + 2);
         }
         break;
     case D3DPT_TRIANGLESTRIP: {
         UINT i = 0;
         for (; i + 1 < count; i += 2) {
-            r.StripQuad(p, at(i), at(i + 1), at(i + 2), at(i + 3));
+            RasterPrimitive& prim = NextSlot(s);
+            Keep(s, r.PrepareQuad(p, at(i), at(i + 1), at(i + 2), at(i + 3), prim));
         }
         if (i < count) {
-            r.Triangle(p, at(i), at(i + 1), at(i + 2));
+            triangle(i, i + 1, i + 2);
         }
         break;
     }
     case D3DPT_TRIANGLEFAN:
         for (UINT i = 0; i < count; ++i) {
-            r.Triangle(p, at(0), at(i + 1), at(i + 2));
+            triangle(0, i + 1, i + 2);
         }
         break;
     default:
@@ -288,8 +345,12 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     }
     if (flags & D3DCLEAR_TARGET) {
         if (count == 0) {
-            s_->rasterizer.Clear(color);
+            BeginDraw(*s_, RasterPipeline{});
+            RasterPrimitive& prim = NextSlot(*s_);
+            s_->rasterizer.PrepareClear(color, prim);
+            Keep(*s_, true);
         } else {
+            Flush(*s_);
             const int w = static_cast<int>(s_->params.BackBufferWidth);
             const int h = static_cast<int>(s_->params.BackBufferHeight);
             for (DWORD i = 0; i < count; ++i) {
@@ -322,6 +383,7 @@ HRESULT IDirect3DDevice9::EndScene() {
         return D3DERR_INVALIDCALL;
     }
     s_->inScene = false;
+    Flush(*s_);
     return D3D_OK;
 }
 
@@ -335,6 +397,7 @@ HRESULT IDirect3DDevice9::Present(const RECT* sourceRect, const RECT* destRect,
     if (!window) {
         window = s_->focusWindow;
     }
+    Flush(*s_);
     const bool vsync = s_->params.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
     const int w = static_cast<int>(s_->params.BackBufferWidth);
     const int h = static_cast<int>(s_->params.BackBufferHeight);
@@ -481,6 +544,7 @@ HRESULT IDirect3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveC
 }
 
 const uint32_t* IDirect3DDevice9::SeamBackBuffer(int& width, int& height, int& pitch) const {
+    Flush(*s_);
     width = static_cast<int>(s_->params.BackBufferWidth);
     height = static_cast<int>(s_->params.BackBufferHeight);
     pitch = width;

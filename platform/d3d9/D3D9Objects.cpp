@@ -3,7 +3,6 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/window/WindowBackend.h"
 
-
 #include <algorithm>
 #include <cstdio>
 

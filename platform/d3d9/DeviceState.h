@@ -34,6 +34,14 @@ struct DeviceState {
     Rasterizer rasterizer;
     std::vector<RasterVertex> vertices; // decoded vertices of one draw, reused
 
+    // Draws wait here, set up, until the frame is needed; then they are drawn band by band, so
+    // that the rows being drawn stay in the processor's cache. Each pixel still sees the draws
+    // in their order. The textures are held until then.
+    std::vector<RasterPrimitive> queue;
+    std::vector<uint32_t> queuePipeline; // index into pipelines, one per queued primitive
+    std::vector<RasterPipeline> pipelines;
+    std::vector<ComPtr<IDirect3DBaseTexture9>> held;
+
     std::vector<DeviceCall> log;
 };
 

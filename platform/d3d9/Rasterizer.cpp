@@ -26,10 +26,7 @@ int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
 }
 
-struct Plane {
-    double a0 = 0.0, dx = 0.0, dy = 0.0;
-    bool operator==(const Plane&) const = default;
-};
+using Plane = RasterPlane;
 
 // One formula for every path, so the rectangle path and the triangle path agree to the bit.
 double Eval(const Plane& p, double refx, double refy, double px, double py) {
@@ -154,17 +151,6 @@ bool SrcAlphaBlend(const RasterPipeline& p) {
 
 } // namespace
 
-struct Rasterizer::Setup {
-    int64_t x[3], y[3]; // snapped, ordered clockwise on screen
-    bool topLeft[3];    // edge i runs from vertex i to vertex i + 1
-    double refx, refy;  // the vertex the planes start from
-    Plane u, v, channel[4];
-    bool flat;
-    uint32_t color;
-    bool minify;
-    int rowFirst, rowLast, colFirst, colLast; // inclusive, clipped to the target
-};
-
 void Rasterizer::Bind(const RasterTarget& target) {
     target_ = target;
     columnKey_ = {};
@@ -173,14 +159,8 @@ void Rasterizer::Bind(const RasterTarget& target) {
     fractions_.assign(static_cast<size_t>(target.width), 0);
 }
 
-void Rasterizer::Clear(uint32_t color) {
-    for (int y = 0; y < target_.height; ++y) {
-        std::fill_n(target_.pixels + static_cast<size_t>(y) * target_.pitch, target_.width, color);
-    }
-}
-
-bool Rasterizer::Prepare(const RasterPipeline& p, const RasterVertex& a, const RasterVertex& b,
-                         const RasterVertex& c, Setup& s) const {
+bool Rasterizer::Setup(const RasterPipeline& p, const RasterVertex& a, const RasterVertex& b,
+                       const RasterVertex& c, RasterSetup& s) const {
     const RasterVertex* v[3] = {&a, &b, &c};
     for (const RasterVertex* q : v) {
         if (!(std::fabs(q->x) <= kGuard) || !(std::fabs(q->y) <= kGuard)) {
@@ -252,32 +232,81 @@ bool Rasterizer::Prepare(const RasterPipeline& p, const RasterVertex& a, const R
     return true;
 }
 
-void Rasterizer::Triangle(const RasterPipeline& p, const RasterVertex& a, const RasterVertex& b,
-                          const RasterVertex& c) {
-    Setup s;
-    if (Prepare(p, a, b, c, s)) {
-        Fill(p, s);
+bool Rasterizer::Prepare(const RasterPipeline& p, const RasterVertex& a, const RasterVertex& b,
+                         const RasterVertex& c, RasterPrimitive& out) const {
+    out.kind = RasterPrimitive::Kind::Triangle;
+    if (!Setup(p, a, b, c, out.a) || out.a.rowFirst > out.a.rowLast) {
+        return false;
+    }
+    out.rowFirst = out.a.rowFirst;
+    out.rowLast = out.a.rowLast;
+    return true;
+}
+
+bool Rasterizer::PrepareQuad(const RasterPipeline& p, const RasterVertex& a, const RasterVertex& b,
+                             const RasterVertex& c, const RasterVertex& d,
+                             RasterPrimitive& out) const {
+    out.kind = RasterPrimitive::Kind::Quad;
+    out.first = Setup(p, a, b, c, out.a) && out.a.rowFirst <= out.a.rowLast;
+    out.second = Setup(p, b, d, c, out.b) && out.b.rowFirst <= out.b.rowLast;
+    out.rectangle = out.first && out.second && IsRectangle(p, out.a, out.b);
+    out.rowFirst =
+        std::min(out.first ? out.a.rowFirst : INT32_MAX, out.second ? out.b.rowFirst : INT32_MAX);
+    out.rowLast = std::max(out.first ? out.a.rowLast : -1, out.second ? out.b.rowLast : -1);
+    return out.first || out.second;
+}
+
+bool Rasterizer::PreparePoint(const RasterVertex& a, RasterPrimitive& out) const {
+    out.kind = RasterPrimitive::Kind::Point;
+    out.point = a;
+    if (!(std::fabs(a.y) <= kGuard)) {
+        return false;
+    }
+    out.rowFirst = out.rowLast =
+        static_cast<int>(CeilDiv(std::llround(static_cast<double>(a.y) * kOne) - kOne / 2, kOne));
+    return out.rowFirst >= 0 && out.rowFirst < target_.height;
+}
+
+void Rasterizer::PrepareClear(uint32_t color, RasterPrimitive& out) const {
+    out.kind = RasterPrimitive::Kind::Clear;
+    out.color = color;
+    out.rowFirst = 0;
+    out.rowLast = target_.height - 1;
+}
+
+void Rasterizer::Draw(const RasterPipeline& p, const RasterPrimitive& prim, int firstRow,
+                      int endRow) {
+    switch (prim.kind) {
+    case RasterPrimitive::Kind::Clear:
+        for (int y = std::max(firstRow, 0); y < std::min(endRow, target_.height); ++y) {
+            std::fill_n(target_.pixels + static_cast<size_t>(y) * target_.pitch, target_.width,
+                        prim.color);
+        }
+        break;
+    case RasterPrimitive::Kind::Triangle:
+        Fill(p, prim.a, firstRow, endRow);
+        break;
+    case RasterPrimitive::Kind::Quad:
+        if (prim.rectangle) {
+            FillRectangle(p, prim.a, prim.b, firstRow, endRow);
+            break;
+        }
+        if (prim.first) {
+            Fill(p, prim.a, firstRow, endRow);
+        }
+        if (prim.second) {
+            Fill(p, prim.b, firstRow, endRow);
+        }
+        break;
+    case RasterPrimitive::Kind::Point:
+        DrawPoint(p, prim.point, firstRow, endRow);
+        break;
     }
 }
 
-void Rasterizer::StripQuad(const RasterPipeline& p, const RasterVertex& a, const RasterVertex& b,
-                           const RasterVertex& c, const RasterVertex& d) {
-    Setup s1, s2;
-    const bool ok1 = Prepare(p, a, b, c, s1);
-    const bool ok2 = Prepare(p, b, d, c, s2);
-    if (ok1 && ok2 && TryRectangle(p, s1, s2)) {
-        return;
-    }
-    if (ok1) {
-        Fill(p, s1);
-    }
-    if (ok2) {
-        Fill(p, s2);
-    }
-}
-
-void Rasterizer::Fill(const RasterPipeline& p, const Setup& s) {
-    for (int py = s.rowFirst; py <= s.rowLast; ++py) {
+void Rasterizer::Fill(const RasterPipeline& p, const RasterSetup& s, int firstRow, int endRow) {
+    const int last = std::min(s.rowLast, endRow - 1);
+    for (int py = std::max(s.rowFirst, firstRow); py <= last; ++py) {
         const int64_t rowY = static_cast<int64_t>(py) * kOne;
         int64_t lo = s.colFirst, hi = s.colLast;
         for (int i = 0; i < 3 && lo <= hi; ++i) {
@@ -300,7 +329,7 @@ void Rasterizer::Fill(const RasterPipeline& p, const Setup& s) {
     }
 }
 
-void Rasterizer::ShadeSpan(const RasterPipeline& p, const Setup& s, int py, int x0, int x1) {
+void Rasterizer::ShadeSpan(const RasterPipeline& p, const RasterSetup& s, int py, int x0, int x1) {
     uint32_t* out = scratch_.data();
     const bool linear = s.minify ? p.minLinear : p.magLinear;
     for (int px = x0; px < x1; ++px) {
@@ -325,10 +354,11 @@ void Rasterizer::ShadeSpan(const RasterPipeline& p, const Setup& s, int py, int 
     Output(p, target_.pixels + static_cast<size_t>(py) * target_.pitch + x0, out, x1 - x0);
 }
 
-bool Rasterizer::TryRectangle(const RasterPipeline& p, const Setup& s1, const Setup& s2) {
+bool Rasterizer::IsRectangle(const RasterPipeline& p, const RasterSetup& s1,
+                             const RasterSetup& s2) {
     // Four corners of an axis-aligned rectangle, split along a diagonal.
     int64_t xs[2] = {s1.x[0], s1.x[0]}, ys[2] = {s1.y[0], s1.y[0]};
-    for (const Setup* s : {&s1, &s2}) {
+    for (const RasterSetup* s : {&s1, &s2}) {
         for (int i = 0; i < 3; ++i) {
             xs[0] = std::min(xs[0], s->x[i]);
             xs[1] = std::max(xs[1], s->x[i]);
@@ -362,14 +392,25 @@ bool Rasterizer::TryRectangle(const RasterPipeline& p, const Setup& s1, const Se
         return false;
     }
 
+    return true;
+}
+
+void Rasterizer::FillRectangle(const RasterPipeline& p, const RasterSetup& s1,
+                               const RasterSetup& s2, int firstRow, int endRow) {
+    const int64_t x0 = std::min({s1.x[0], s1.x[1], s1.x[2], s2.x[0], s2.x[1], s2.x[2]});
+    const int64_t x1 = std::max({s1.x[0], s1.x[1], s1.x[2], s2.x[0], s2.x[1], s2.x[2]});
+    const int64_t y0 = std::min({s1.y[0], s1.y[1], s1.y[2], s2.y[0], s2.y[1], s2.y[2]});
+    const int64_t y1 = std::max({s1.y[0], s1.y[1], s1.y[2], s2.y[0], s2.y[1], s2.y[2]});
+    const bool textured = p.texels != nullptr;
     // Left and top edges are inside, right and bottom edges outside.
-    const int px0 = static_cast<int>(std::max<int64_t>(CeilDiv(xs[0], kOne), 0));
-    const int px1 = static_cast<int>(std::min<int64_t>(CeilDiv(xs[1], kOne), target_.width));
-    const int py0 = static_cast<int>(std::max<int64_t>(CeilDiv(ys[0], kOne), 0));
-    const int py1 = static_cast<int>(std::min<int64_t>(CeilDiv(ys[1], kOne), target_.height));
+    const int px0 = static_cast<int>(std::max<int64_t>(CeilDiv(x0, kOne), 0));
+    const int px1 = static_cast<int>(std::min<int64_t>(CeilDiv(x1, kOne), target_.width));
+    const int py0 = static_cast<int>(std::max<int64_t>(CeilDiv(y0, kOne), std::max(firstRow, 0)));
+    const int py1 =
+        static_cast<int>(std::min<int64_t>(CeilDiv(y1, kOne), std::min(endRow, target_.height)));
     const int n = px1 - px0;
     if (n <= 0 || py1 <= py0) {
-        return true;
+        return;
     }
     auto row = [&](int py) {
         return target_.pixels + static_cast<size_t>(py) * target_.pitch + px0;
@@ -378,10 +419,10 @@ bool Rasterizer::TryRectangle(const RasterPipeline& p, const Setup& s1, const Se
         for (int py = py0; py < py1; ++py) {
             OutputConst(p, row(py), s1.color, n);
         }
-        return true;
+        return;
     }
 
-    const Setup& s = s1;
+    const RasterSetup& s = s1;
     const bool linear = s.minify ? p.minLinear : p.magLinear;
     const uint32_t diffuse = s.color | p.diffuseOr;
     const bool white = diffuse == 0xFFFFFFFF;
@@ -437,17 +478,18 @@ bool Rasterizer::TryRectangle(const RasterPipeline& p, const Setup& s1, const Se
         }
         Output(p, row(py), src, n);
     }
-    return true;
 }
 
-void Rasterizer::Point(const RasterPipeline& p, const RasterVertex& a) {
+void Rasterizer::DrawPoint(const RasterPipeline& p, const RasterVertex& a, int firstRow,
+                           int endRow) {
     if (!(std::fabs(a.x) <= kGuard) || !(std::fabs(a.y) <= kGuard)) {
         return;
     }
     // A point covers the one-pixel square around it, by the same fill rule as triangles.
     const int64_t px = CeilDiv(std::llround(static_cast<double>(a.x) * kOne) - kOne / 2, kOne);
     const int64_t py = CeilDiv(std::llround(static_cast<double>(a.y) * kOne) - kOne / 2, kOne);
-    if (px < 0 || py < 0 || px >= target_.width || py >= target_.height) {
+    if (px < 0 || py < std::max(firstRow, 0) || px >= target_.width ||
+        py >= std::min(endRow, target_.height)) {
         return;
     }
     uint32_t src = a.color;

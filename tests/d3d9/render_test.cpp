@@ -194,6 +194,19 @@ TEST_F(Render, PointListDrawsOnePixelPerPoint) {
     EXPECT_EQ(Frame(), expected);
 }
 
+TEST_F(Render, LongDrawCallsKeepTheirOrder) {
+    MakeDevice(2, 1);
+    device->SetTexture(0, nullptr);
+    // More points than the device holds back at once: the last one drawn stays on top.
+    std::vector<Vertex> points(70001, Vertex{0, 0, 1, 1, 0xFF00FF00, 0, 0});
+    points.back().color = 0xFFFF0000;
+    points[1000].x = 1;
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, static_cast<UINT>(points.size()),
+                                      points.data(), sizeof(Vertex)),
+              D3D_OK);
+    EXPECT_EQ(Row(0), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00}));
+}
+
 // Random sprites drawn through the rectangle path (strips) and the triangle path (lists), with
 // vector and plain kernels: every way gives the same frame.
 TEST_F(Render, EveryPathGivesTheSamePixels) {
