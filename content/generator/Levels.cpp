@@ -175,8 +175,10 @@ void Coins(LevelBuilder& b, int x, int count, int floorY) {
 // x 2000 (zones y 250 and 560). Steps: platforms at 2150 (top 440) and 2420 (top 290) with the key
 // (item2). Crates 2800..2896 (bullet trigger: shoot them away). Crown (item3) at 3000. Mushroom
 // walks right into the spike kill box at 3150 (the ghost chasing the player across the spikes dies
-// there too). Ghost chases around 3250. Doors: "garden" at 3360,
-// "boss" at 3600; both open with all three items once at most one enemy is left.
+// there too). Ghost chases around 3250. Doors: "boss" on the ground at 3600 (trigger 3640..3720),
+// "garden" on the ledge 3330..3586 (top 320, trigger 3420..3500) reached over the step at
+// 3130..3386 (top 460); both let the player through with all three items once at most one enemy
+// is left.
 void Demo(LevelBuilder& b) {
     Common(b, "demo", 4, 1, 1, 3800);
     b.Back(kCastle, 1100, kFloor - 380);
@@ -246,13 +248,15 @@ void Demo(LevelBuilder& b) {
     // Ghost chaser kept away from the doors by a zone.
     b.Zone(3330, 200, 470, 440);
     b.Enemy(MakeEnemy(2, kGhost, 3150, 300, 270, 3, 1.2f, 3, "duch.wav", "ghost"));
-    // Two exits.
-    b.Front(kDoor, 3360, kFloor - 218);
-    b.Front(kPlaqueGarden, 3370, kFloor - 270, false, true);
+    // Two exits: the monster's door on the ground, the garden's on a ledge reached by two steps.
+    b.Platform(3130, 460);
+    b.Platform(3330, 320);
+    b.Front(kDoor, 3380, 320 - 218);
+    b.Front(kPlaqueGarden, 3390, 320 - 270, false, true);
+    b.Trigger(3420, 320 - 160, 80, 170, "level_change", "garden");
     b.Front(kDoor, 3600, kFloor - 218);
     b.Front(kPlaqueMonster, 3610, kFloor - 270, false, true);
-    b.Trigger(3300, kFloor - 130, 60, 140, "action_picOnScr", std::to_string(kMsgEnemies));
-    b.Trigger(3400, kFloor - 160, 80, 170, "level_change", "garden");
+    b.Trigger(3540, kFloor - 130, 60, 140, "action_picOnScr", std::to_string(kMsgEnemies));
     b.Trigger(3640, kFloor - 160, 80, 170, "level_change", "boss");
 }
 
