@@ -199,6 +199,7 @@ void TApplication::Reset() {
     OnException = nullptr;
     Title = DefaultTitle();
     terminated_ = false;
+    platform::ResetKeyMessages();
 }
 
 int TScreen::Width() const {

@@ -141,6 +141,12 @@ void TrackKeyMessage(int scancode, bool down) {
     }
 }
 
+void ResetKeyMessages() {
+    for (auto& sides : modifiers) {
+        sides[0] = sides[1] = false;
+    }
+}
+
 TShiftState CurrentShiftState() {
     unsigned flags = 0;
     if (modifiers[0][0] || modifiers[0][1]) {

@@ -4,4 +4,6 @@
 
 namespace platform {
 void TrackKeyMessage(int scancode, bool down);
+// No modifier held (a fresh start of the application).
+void ResetKeyMessages();
 } // namespace platform
