@@ -301,7 +301,7 @@ void Boss(LevelBuilder& b) {
 // 3600 with a pit at 2800..3000. Start (100, 460). Gem (item1) at 500. Lever at 900 opens the
 // gate at 1100 and starts the fountain. Button at 1500 opens the gate at 1700. Key (item2) at 1900.
 // The gate at 2500 opens once the player holding the key reaches 2300. Pit 2800..3000. Crown
-// (item3) on the platform at 3080 (top 460). Exit door at 3400 (with all three items). A ghost
+// (item3) on the platform at 3170 (top 460). Exit door at 3400 (with all three items). A ghost
 // chases near the button, a snail patrols 2150..2450.
 void Closing(LevelBuilder& b) {
     Common(b, "99", 1, 2, 1, 3600);
@@ -367,8 +367,8 @@ void Closing(LevelBuilder& b) {
                       "snail"));
     b.Pit(2800, 3000, kFloor);
     b.Checkpoint(3020, kFloor);
-    b.Platform(3080, 460);
-    b.Pickup("item3", kItem3, kPickupFrames, 3180, 460);
+    b.Platform(3170, 460);
+    b.Pickup("item3", kItem3, kPickupFrames, 3270, 460);
     b.Front(kDoorOpen, 3400, kFloor - 218);
     b.Front(kPlaqueExit, 3410, kFloor - 270, false, true);
     const int starOrigin = b.Trigger(3440, 250, 4, 4, "marker", "", "", "", false, 0, false);
