@@ -208,10 +208,11 @@ TEST_F(Render, LongDrawCallsKeepTheirOrder) {
 }
 
 // Random sprites drawn through the rectangle path (strips) and the triangle path (lists), with
-// vector and plain kernels: every way gives the same frame.
+// vector and plain kernels, held back and drawn in bands or each drawn at once: every way gives
+// the same frame.
 TEST_F(Render, EveryPathGivesTheSamePixels) {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(-20.0f, 90.0f), size(1.0f, 40.0f), uv(-0.5f, 1.5f);
+    std::uniform_real_distribution<float> pos(-20.0f, 160.0f), size(1.0f, 70.0f), uv(-0.5f, 1.5f);
     std::vector<std::vector<Vertex>> quads;
     std::vector<uint32_t> colours = {kWhite, 0x80FFFFFF, 0x64000000, 0xFF80C0FF, 0x00FFFFFF};
     for (int i = 0; i < 60; ++i) {
@@ -233,8 +234,8 @@ TEST_F(Render, EveryPathGivesTheSamePixels) {
         tex->Pixels()[i] = (alpha << 24) | (0x010305u * (i + 1));
     }
     using platform::d3d9::KernelSet;
-    auto render = [&](bool lists, bool linear, KernelSet kernels) {
-        MakeDevice(80, 70);
+    auto render = [&](bool lists, bool linear, KernelSet kernels, bool eachAtOnce = false) {
+        MakeDevice(80, 150);
         platform::d3d9::KernelLimit() = kernels;
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF406080, 1.0f, 0);
         device->SetSamplerState(0, D3DSAMP_MAGFILTER, linear ? D3DTEXF_LINEAR : D3DTEXF_POINT);
@@ -248,6 +249,10 @@ TEST_F(Render, EveryPathGivesTheSamePixels) {
             } else {
                 device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q.data(), sizeof(Vertex));
             }
+            if (eachAtOnce) {
+                int w = 0, h = 0, pitch = 0;
+                device->SeamBackBuffer(w, h, pitch); // reading the frame draws what waits
+            }
         }
         std::vector<uint32_t> frame = Frame();
         platform::d3d9::KernelLimit() = KernelSet::Avx512;
@@ -258,6 +263,7 @@ TEST_F(Render, EveryPathGivesTheSamePixels) {
     for (bool linear : {false, true}) {
         const std::vector<uint32_t> reference = render(false, linear, KernelSet::Plain);
         EXPECT_EQ(render(true, linear, KernelSet::Plain), reference) << "linear " << linear;
+        EXPECT_EQ(render(false, linear, KernelSet::Plain, true), reference) << "linear " << linear;
         for (KernelSet kernels : {KernelSet::Avx2, KernelSet::Avx512}) {
             const int set = static_cast<int>(kernels);
             EXPECT_EQ(render(false, linear, kernels), reference) << linear << " " << set;
