@@ -228,7 +228,7 @@ void WriteEnemySets(const Output& out) {
 }
 
 void WriteBulletSet(const Output& out) {
-    // Bullets are small keyed bitmaps: the magenta key shows the colour-key path at work.
+    // Bullets are small keyed bitmaps, one on each of the two key colours.
     SpriteSet set(out, "gfx/bullets.set");
     Canvas weak(12, 12);
     weak.FillCircle(6, 6, 5.5, {255, 200, 60, 255});
@@ -237,7 +237,7 @@ void WriteBulletSet(const Output& out) {
     Canvas strong(12, 12);
     strong.FillCircle(6, 6, 6, {120, 220, 255, 255});
     strong.FillCircle(6, 6, 3.5, {230, 250, 255, 255});
-    set.Add("strong.bmp", strong, 1, 1, ImageFormat::Bmp, Key::Magenta);
+    set.Add("strong.bmp", strong, 1, 1, ImageFormat::Bmp, Key::Black);
     set.Write();
 }
 

@@ -2,12 +2,17 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "content/generator/Synth.h"
 
 namespace content {
 
+namespace {
+
+// Every effect file the start-up loader opens, in the order of its table (numbers 1 to 47).
 const char* const kEffectFiles[47] = {
     "SFX\\Armata1.wav",
     "SFX\\Armata2.wav",
@@ -57,8 +62,6 @@ const char* const kEffectFiles[47] = {
     "SFX\\ai\\tmp.wav",
     "SFX\\ai\\tmp.wav",
 };
-
-namespace {
 
 double Note(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -301,10 +304,17 @@ void WriteEffects(const Output& out) {
         {"SFX\\ai\\osa.wav", Wasp},
         {"SFX\\ai\\slimak.wav", Snail},
     };
+    // Every file of the table once, in table order; a name without a maker is a fault here.
     std::uint32_t seed = 1;
-    for (const auto& [name, make] : makers) {
+    std::set<std::string> written;
+    for (const char* name : kEffectFiles) {
+        if (!written.insert(name).second)
+            continue;
+        const auto make = makers.find(name);
+        if (make == makers.end())
+            throw std::logic_error(std::string("no sound for ") + name);
         Synth synth(seed++);
-        Samples samples = make(synth);
+        Samples samples = make->second(synth);
         // Even loudness: square waves would otherwise drown the explosions.
         Synth::Normalize(samples, 0.8, 0.25);
         std::string path = name;

@@ -6,9 +6,6 @@ namespace content {
 
 constexpr int kSampleRate = 22050;
 
-// Every effect file the start-up loader opens, in the order of its table (numbers 1 to 47).
-extern const char* const kEffectFiles[47];
-
 void WriteEffects(const Output& out);
 // Writes "music/music.ini" and one loop per cue: "menu" and each level name given.
 void WriteMusic(const Output& out, const char* const* levelCues, int count);

@@ -82,13 +82,6 @@ void Canvas::VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom)
     }
 }
 
-void Canvas::HorizontalGradient(int x, int y, int w, int h, Rgba left, Rgba right) {
-    for (int i = 0; i < w; ++i) {
-        const Rgba c = Mix(left, right, w > 1 ? i / double(w - 1) : 0.0);
-        FillRect(x + i, y, 1, h, c);
-    }
-}
-
 void Canvas::FillEllipse(double cx, double cy, double rx, double ry, Rgba c) {
     const double r = std::min(rx, ry);
     for (int j = int(std::floor(cy - ry - 1)); j <= int(std::ceil(cy + ry + 1)); ++j)
@@ -205,15 +198,6 @@ void Canvas::Draw(const Canvas& src, int x, int y) {
     for (int j = 0; j < src.height_; ++j)
         for (int i = 0; i < src.width_; ++i)
             Blend(x + i, y + j, src.At(i, j));
-}
-
-Canvas Canvas::Crop(int x, int y, int w, int h) const {
-    Canvas out(w, h);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (Inside(x + i, y + j))
-                out.Set(i, j, At(x + i, y + j));
-    return out;
 }
 
 Canvas Canvas::MirrorX() const {

@@ -35,7 +35,6 @@ public:
     void Fill(Rgba c);
     void FillRect(int x, int y, int w, int h, Rgba c);
     void VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
-    void HorizontalGradient(int x, int y, int w, int h, Rgba left, Rgba right);
     void FillEllipse(double cx, double cy, double rx, double ry, Rgba c);
     void FillCircle(double cx, double cy, double r, Rgba c) { FillEllipse(cx, cy, r, r, c); }
     // A ball lit from the upper left.
@@ -47,7 +46,6 @@ public:
     void FillPolygon(const std::vector<std::pair<double, double>>& points, Rgba c);
     // Copies another picture with source-over blending.
     void Draw(const Canvas& src, int x, int y);
-    Canvas Crop(int x, int y, int w, int h) const;
     Canvas MirrorX() const;
     // Bilinear resampling by factor.
     Canvas Scaled(double factor) const;

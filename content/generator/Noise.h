@@ -16,7 +16,6 @@ public:
     // Uniform in [0, 1).
     double Unit() { return (Next() >> 8) / double(1u << 24); }
     double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
-    int Int(int n) { return n > 0 ? int(Next() % std::uint32_t(n)) : 0; }
 
 private:
     std::uint32_t state_;

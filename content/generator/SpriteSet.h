@@ -26,7 +26,6 @@ public:
     // Appends one section; its sprite number is its position.
     void Add(const std::string& fileName, const Canvas& image, int columns = 1, int rows = 1,
              ImageFormat format = ImageFormat::Png, Key key = Key::None);
-    int Count() const { return static_cast<int>(sections_.size()); }
     void Write() const;
 
 private:

@@ -73,16 +73,6 @@ Canvas Fonts::Render(const std::string& text, FontFace face, int size, int outli
     return out;
 }
 
-int Fonts::Width(const std::string& text, FontFace face, int size) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(Font(face, size, 0), text.c_str(), &w, &h);
-    return w;
-}
-
-int Fonts::LineHeight(FontFace face, int size) {
-    return TTF_FontLineSkip(Font(face, size, 0));
-}
-
 void Fonts::Draw(Canvas& canvas, const std::string& text, int x, int y, const TextStyle& style) {
     if (text.empty())
         return;

@@ -32,8 +32,6 @@ public:
 
     // Draws one line of UTF-8 text; x is the left edge, centre or right edge after the alignment.
     void Draw(Canvas& canvas, const std::string& text, int x, int y, const TextStyle& style);
-    int Width(const std::string& text, FontFace face, int size);
-    int LineHeight(FontFace face, int size);
 
 private:
     _TTF_Font* Font(FontFace face, int size, int outline);
