@@ -279,6 +279,11 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focus
         return D3DERR_INVALIDCALL;
     }
     p.BackBufferCount = std::max<UINT>(p.BackBufferCount, 1);
+    if (!p.Windowed) {
+        // A full-screen device takes the display: its window covers the desktop, the back buffer
+        // scaled into it.
+        platform::CurrentBackend().SetFullScreen(window, true);
+    }
     *pp = p;
     *device = new IDirect3DDevice9(this, focusWindow, behaviorFlags, p);
     return D3D_OK;

@@ -69,6 +69,7 @@ TEST_F(Device, CreationHonoursThePresentParameters) {
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
                                 device.ReleaseAndGetAddressOf()),
               D3D_OK);
+    EXPECT_FALSE(backend.IsFullScreen(window)) << "a windowed device leaves the window as it is";
     int w = 0, h = 0, pitch = 0;
     device->SeamBackBuffer(w, h, pitch);
     EXPECT_EQ(w, 320);
@@ -88,6 +89,7 @@ TEST_F(Device, CreationHonoursThePresentParameters) {
     device->SeamBackBuffer(w, h, pitch);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
+    EXPECT_TRUE(backend.IsFullScreen(window)) << "a full-screen device takes the display";
     EXPECT_EQ(device->SeamBehaviorFlags(),
               D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE);
     EXPECT_EQ(Seam().createDeviceCalls, 2);
