@@ -87,6 +87,14 @@ void LoadLevelSprites() {
 
 } // namespace
 
+void BeginLevelLoading(const std::string& Name) {
+    GameState = gsLevelLoading;
+    LoadLevelOrReturnToMenu(Name);
+    ScreenPhase = 2;
+    Form1->Core->SetSamplerFilters(0, 1, 1, 1, 0);
+    Form1->Files->FilterMode = 1;
+}
+
 void ReturnToMenuAfterFailedLoad() {
     ReloadSpriteSet("GFX\\MainMenu.set", Form1->ScreenSprites);
     Form1->Render2D->ShowBackground = false;
@@ -133,11 +141,7 @@ void MainMenuStep() {
         sprites::Frame(menu, 3, 700.0f, 300.0f, kWhite);
         MenuInfoShown = false;
         if (EnterPressed) {
-            GameState = gsLevelLoading;
-            LoadLevelOrReturnToMenu("demo");
-            ScreenPhase = 2;
-            Form1->Core->SetSamplerFilters(0, 1, 1, 1, 0);
-            Form1->Files->FilterMode = 1;
+            BeginLevelLoading("demo");
             return;
         }
     }

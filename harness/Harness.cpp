@@ -3,14 +3,13 @@
 #include "game/Unit1.h"
 #include "game/uLevel.h"
 #include "game/uProgram.h"
+#include "game/uScreens.h"
 #include "harness/StateDump.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Clock.h"
 #include "platform/window/WindowBackend.h"
-#include "tools/Zent/ZentEngine.h"
-#include "tools/Zent/ZentFiles.h"
 
 #include <SDL2/SDL_scancode.h>
 
@@ -43,13 +42,15 @@ void Harness::Start() {
     started_ = true;
     ResetGameGlobals();
     ProgramInitialize();
-    // The harness reports what escapes a frame itself, and the run goes on, as the program goes
-    // on after its error report.
-    Application->OnException = [this](TObject*, const std::exception& e) {
-        const std::string line = ExceptionClassName(e) + ": " + e.what();
-        errors_.push_back(line);
-        std::cerr << "frame " << frames_ << ": " << line << "\n";
-    };
+    // Unless asked to keep the program's error reports, the harness reports what escapes a frame
+    // itself, and the run goes on, as the program goes on after its error report.
+    if (!options_.errorReports) {
+        Application->OnException = [this](TObject*, const std::exception& e) {
+            const std::string line = ExceptionClassName(e) + ": " + e.what();
+            errors_.push_back(line);
+            std::cerr << "frame " << frames_ << ": " << line << "\n";
+        };
+    }
     ProgramCreateForms();
     if (!options_.level.empty()) {
         StartLevel();
@@ -58,14 +59,8 @@ void Harness::Start() {
 
 // What the main menu's Start does, for the named level; the loading screen then runs for real.
 void Harness::StartLevel() {
-    Application->Guard(nullptr, [this] {
-        GameState = gsLevelLoading;
-        levelStart_ = LevelStart::Loading;
-        LoadLevel(options_.level);
-        ScreenPhase = 2;
-        Form1->Core->SetSamplerFilters(0, 1, 1, 1, 0);
-        Form1->Files->FilterMode = 1;
-    });
+    levelStart_ = LevelStart::Loading;
+    Application->Guard(nullptr, [this] { BeginLevelLoading(options_.level); });
 }
 
 // Return is pressed once the loading screen waits for it, and let go once play has begun.

@@ -28,6 +28,7 @@ struct Options {
     std::map<uint64_t, std::vector<std::string>> shots;  // after N frames, save the frame as PNG
     std::map<uint64_t, std::vector<std::string>> states; // after N frames, dump the state as JSON
     std::string level; // start this level through the loading screen once the start-up loader ran
+    bool errorReports = false; // keep the program's own error reports (the crash reporter's window)
 };
 
 class Harness {

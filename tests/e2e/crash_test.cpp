@@ -1,0 +1,100 @@
+// Exceptions of the game reach the crash reporter's window; after it is dismissed the game goes on.
+#include "tests/e2e/GameFixture.h"
+
+#include "content/levelwriter/LevelWriter.h"
+#include "game/Unit1.h"
+#include "game/uLevel.h"
+#include "platform/window/WindowBackend.h"
+#include "tools/Zent/FKerrowAdvExceptFrm.h"
+
+#include <SDL2/SDL_scancode.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+class CrashReportTest : public GameFixture {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vorbel_crash_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data" / "level");
+        // Every report is answered with Return while it has the focus, as a player would.
+        KerrowReportShown = [this](TKerrowAdvExceptFrm&) {
+            ++reports;
+            game->Backend().PressKey(SDL_SCANCODE_RETURN);
+            game->Backend().ReleaseKey(SDL_SCANCODE_RETURN);
+        };
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        KerrowReportShown = nullptr;
+        fs::remove_all(folder);
+    }
+
+    void WithConfig() {
+        fs::copy_file(fs::path(DistDir()) / "data" / "config.cfg", folder / "data" / "config.cfg");
+    }
+
+    void StartReporting(const std::string& level = {}) {
+        harness::Options options;
+        options.dir = folder.string();
+        options.level = level;
+        options.errorReports = true;
+        game = std::make_unique<harness::Harness>(std::move(options));
+        game->Start();
+    }
+
+    fs::path folder;
+    int reports = 0;
+};
+
+TEST_F(CrashReportTest, AMissingConfigurationFileIsReportedAndTheFormStillRuns) {
+    StartReporting();
+    EXPECT_EQ(reports, 1);
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_TRUE(Form1->ScreenSprites.empty()) << "the start-up loader did not run";
+    RunFrames(30); // frames run on an empty game without reading its empty sprite sets
+    EXPECT_EQ(game->FramesRun(), 30u);
+    EXPECT_FALSE(game->Ended());
+}
+
+TEST_F(CrashReportTest, ALevelThatFailsToLoadLeadsBackToTheMainMenu) {
+    WithConfig();
+    StartReporting("nowhere");
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(GameState, gsMainMenu);
+    EXPECT_FALSE(Form1->ScreenSprites.empty()) << "the menu has its pictures";
+    RunFrames(5);
+    EXPECT_EQ(GameState, gsMainMenu);
+}
+
+TEST_F(CrashReportTest, ATriggerParameterThatDoesNotConvertIsReportedOnceAndPlayGoesOn) {
+    WithConfig();
+    levelwriter::Level level;
+    level.Type = 0;
+    level.BackThemeNumber = 1;
+    level.FrontThemeNumber = 1;
+    level.StartX = 100;
+    level.StartY = 460;
+    level.ColliBoxes.push_back({1, 0, 0, 640, 2000, 100});
+    levelwriter::Trigger hit;
+    hit.Enabled = 1;
+    hit.X = 0;
+    hit.Y = 500;
+    hit.Width = 400;
+    hit.Height = 200;
+    hit.Action = "player_hit";
+    hit.Param1 = "abc";
+    level.Triggers.push_back(hit);
+    levelwriter::WriteLevel((folder / "data" / "level" / "bad.lvl").string(), level);
+
+    StartReporting("bad");
+    ASSERT_TRUE(RunUntil([] { return GameState == gsPlaying; }, 300));
+    const int32_t energy = Players[CurrentPlayer].Energy;
+    RunFrames(10);
+    EXPECT_EQ(reports, 1) << "the failing trigger is switched off after its report";
+    EXPECT_EQ(Triggers[1].Enabled, 0);
+    EXPECT_EQ(GameState, gsPlaying);
+    EXPECT_EQ(Players[CurrentPlayer].Energy, energy);
+}
