@@ -25,15 +25,19 @@ function(vorbel_library name)
     target_link_libraries(${name} PUBLIC vorbel_options ${ARG_DEPS})
 endfunction()
 
+# The main of every test program (tests/TestMain.cpp): no display, no sound device, and the
+# build's dist folder unless the environment names another.
+add_library(vorbel_test_main STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+target_link_libraries(vorbel_test_main PUBLIC vorbel_options GTest::gtest)
+target_compile_definitions(vorbel_test_main PRIVATE VORBEL_DEFAULT_DIST_DIR="${VORBEL_DIST_DIR}")
+
 # vorbel_test(NAME SOURCES... [DEPS ...]): a GoogleTest executable registered with CTest.
 function(vorbel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock vorbel_test_main)
     include(GoogleTest)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy\\;VORBEL_DIST_DIR=${VORBEL_DIST_DIR}"
-        DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # vorbel_fuzz(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only in the fuzz flavour.
