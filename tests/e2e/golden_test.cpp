@@ -91,7 +91,7 @@ TEST_F(GoldenTest, LoadingPlayDeathPauseAndEndPictureOfTheFirstLevel) {
     Press(SDL_SCANCODE_RETURN);
     RunFrames(1);
     Release(SDL_SCANCODE_RETURN);
-    WaitForPlay();
+    ASSERT_NO_FATAL_FAILURE(WaitForPlay());
     // A few steps right, by the sign: HUD, message and the start of the level.
     Press(SDL_SCANCODE_RIGHT);
     RunFrames(30);
@@ -110,7 +110,7 @@ TEST_F(GoldenTest, LoadingPlayDeathPauseAndEndPictureOfTheFirstLevel) {
     RunFrames(8); // the death's fade half-way
     ASSERT_EQ(GameState, gsDeath);
     ExpectGolden("death_fade", game->LastFrame());
-    WaitForPlay();
+    ASSERT_NO_FATAL_FAILURE(WaitForPlay());
 
     Tap(SDL_SCANCODE_ESCAPE);
     Tap(SDL_SCANCODE_RIGHT);
@@ -123,7 +123,7 @@ TEST_F(GoldenTest, LoadingPlayDeathPauseAndEndPictureOfTheFirstLevel) {
 TEST_F(GoldenTest, AFrameOfPlayInEachFurtherLevel) {
     for (const char* level : {"garden", "boss", "99"}) {
         StartGame(1, {}, level);
-        WaitForPlay();
+        ASSERT_NO_FATAL_FAILURE(WaitForPlay());
         Press(SDL_SCANCODE_RIGHT);
         RunFrames(30);
         Release(SDL_SCANCODE_RIGHT);

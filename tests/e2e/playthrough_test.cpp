@@ -46,7 +46,7 @@ protected:
         RunFrames(1);
         Release(SDL_SCANCODE_RETURN);
         ASSERT_EQ(GameState, gsPlaying);
-        WaitForPlay(level);
+        ASSERT_NO_FATAL_FAILURE(WaitForPlay(level));
     }
 
     // Puts the feet into the trigger of this action and lets it fire.
@@ -57,7 +57,7 @@ protected:
         RunFrames(2);
     }
 
-    // Stands facing Side, fires until the enemy has no health left.
+    // Stands on the floor at FeetX facing the given side and fires until the enemy has no health.
     void ShootDown(int enemy, float feetX, bool facingLeft, uint64_t maxFrames) {
         PutFeetAt(feetX, kFloorFeet);
         Player().FacingLeft = facingLeft;
@@ -76,11 +76,12 @@ protected:
         EXPECT_TRUE(game->Errors().empty());
     }
 
-    // "demo": coins on the way, the gem, a death in the pit and the restart, the snail and the
-    // wasp shot, the mushroom walking into the spikes, the key and the crown; the exit opens
-    // once one enemy is left, and the door to level Next leaves.
+    // "demo": coins on the way, the gem, a fall into the pit, a death by the snail and the restart,
+    // the wasp and the ghost shot, the mushroom walking into the spikes, the key and the crown;
+    // the exit opens once one enemy is left (the snail, whose shell sits below the line of fire),
+    // and the door to level Next leaves.
     void PlayDemo(const std::string& next) {
-        WaitForPlay("demo");
+        ASSERT_NO_FATAL_FAILURE(WaitForPlay("demo"));
         ASSERT_EQ(LevelType, 4);
         ASSERT_EQ(EnemyCount, 4);
         EXPECT_FALSE(ExitOpen);
@@ -94,7 +95,7 @@ protected:
         EXPECT_GT(MessageAlpha, 6) << "the sign's message shows";
 
         // The gem on the platform.
-        Visit("item1");
+        ASSERT_NO_FATAL_FAILURE(Visit("item1"));
         EXPECT_TRUE(Player().Items[1]);
 
         // A fall into the pit covers the screen, hurts and puts the player back at the start.
@@ -117,14 +118,14 @@ protected:
         EXPECT_EQ(Player().Energy, 5);
         EXPECT_TRUE(Player().Items[1]) << "a death keeps the items";
         EXPECT_EQ(Player().Coins, 0);
-        WaitForPlay("demo");
+        ASSERT_NO_FATAL_FAILURE(WaitForPlay("demo"));
         EXPECT_LT(Player().X, 200.0f) << "back at the level's start";
 
         // Coins again for strong shots; the wasp flies up and down across the line of fire.
         Press(SDL_SCANCODE_RIGHT);
         ASSERT_TRUE(RunUntil([] { return Player().X + 45.0f > 690.0f; }, 400));
         Release(SDL_SCANCODE_RIGHT);
-        ShootDown(2, 1850.0f, false, 900);
+        ASSERT_NO_FATAL_FAILURE(ShootDown(2, 1850.0f, false, 900));
         ASSERT_TRUE(RunUntil([] { return Enemies[2].Enabled == 0; }, 300)) << "removed far away";
         EXPECT_EQ(Enemies[2].X, 0.0f);
 
@@ -135,7 +136,7 @@ protected:
         EXPECT_FALSE(ExitOpen);
 
         // The ghost comes for the player and is shot down.
-        ShootDown(4, 2900.0f, false, 900);
+        ASSERT_NO_FATAL_FAILURE(ShootDown(4, 2900.0f, false, 900));
         ASSERT_TRUE(RunUntil([] { return Enemies[4].Enabled == 0; }, 300));
 
         // One enemy left: the exit opens and the snail fades away.
@@ -147,10 +148,10 @@ protected:
         EXPECT_LT(Enemies[1].Alpha, snailAlpha);
 
         // The key on the high step and the crown: the fanfare, with the exit open.
-        Visit("item2");
+        ASSERT_NO_FATAL_FAILURE(Visit("item2"));
         EXPECT_TRUE(Player().Items[2]);
         EXPECT_FALSE(FanfarePlayed);
-        Visit("item3");
+        ASSERT_NO_FATAL_FAILURE(Visit("item3"));
         ASSERT_TRUE(HoldsAllItems());
         EXPECT_TRUE(FanfarePlayed);
 
@@ -158,7 +159,7 @@ protected:
         ASSERT_NE(door, 0);
         PutFeetInto(door);
         ASSERT_TRUE(RunUntil([] { return GameState == gsLevelLoading; }, 2));
-        LoadNextLevel(next);
+        ASSERT_NO_FATAL_FAILURE(LoadNextLevel(next));
     }
 };
 
@@ -166,7 +167,7 @@ protected:
 // its clock, lever and gates, to the end picture.
 TEST_F(PlaythroughTest, DemoBossAndTheClosingLevelToTheEndPicture) {
     StartGame(11, {}, "demo");
-    PlayDemo("boss");
+    ASSERT_NO_FATAL_FAILURE(PlayDemo("boss"));
 
     ASSERT_EQ(LevelType, 2);
     EXPECT_FALSE(HoldsAllItems()) << "a new level starts without items";
@@ -191,7 +192,7 @@ TEST_F(PlaythroughTest, DemoBossAndTheClosingLevelToTheEndPicture) {
     EXPECT_EQ(GameState, gsPlaying);
     EXPECT_GE(Particles.size(), 25u);
     ASSERT_TRUE(RunUntil([] { return GameState == gsLevelLoading; }, 1500));
-    LoadNextLevel("99");
+    ASSERT_NO_FATAL_FAILURE(LoadNextLevel("99"));
 
     // The closing level: a clock of 360 units, one unit every FPS + 21 frames.
     ASSERT_EQ(LevelType, 1);
@@ -206,7 +207,7 @@ TEST_F(PlaythroughTest, DemoBossAndTheClosingLevelToTheEndPicture) {
     EXPECT_EQ(frames, static_cast<uint64_t>(Form1->Core->FPS + 21));
     EXPECT_EQ(Form1->Core->FPS, 65);
 
-    Visit("item1");
+    ASSERT_NO_FATAL_FAILURE(Visit("item1"));
     EXPECT_TRUE(Player().Items[1]);
     // The lever opens the first gate's box.
     const int lever = FindTrigger("wajcha_brama");
@@ -219,34 +220,34 @@ TEST_F(PlaythroughTest, DemoBossAndTheClosingLevelToTheEndPicture) {
     }
     ASSERT_NE(gateBox, 0);
     EXPECT_EQ(ColliBoxes[gateBox].Enabled, 1);
-    Visit("wajcha_brama");
+    ASSERT_NO_FATAL_FAILURE(Visit("wajcha_brama"));
     EXPECT_EQ(ColliBoxes[gateBox].Enabled, 0);
-    Visit("item2");
-    Visit("item3");
+    ASSERT_NO_FATAL_FAILURE(Visit("item2"));
+    ASSERT_NO_FATAL_FAILURE(Visit("item3"));
     ASSERT_TRUE(HoldsAllItems());
     EXPECT_TRUE(FanfarePlayed);
     PutFeetInto(FindTrigger("level_change"));
     RunFrames(1);
-    EndPictureThenMenu();
+    ASSERT_NO_FATAL_FAILURE(EndPictureThenMenu());
 }
 
 // demo by the garden's door; the garden's ambush wakes, its three items, and its door ends the
 // game with the end picture.
 TEST_F(PlaythroughTest, DemoAndTheGardenToTheEndPicture) {
     StartGame(5, {}, "demo");
-    PlayDemo("garden");
+    ASSERT_NO_FATAL_FAILURE(PlayDemo("garden"));
 
     ASSERT_EQ(LevelType, 0);
     ASSERT_EQ(Enemies[1].Enabled, 0) << "the ambush sleeps";
-    Visit("enemy_Enabl");
+    ASSERT_NO_FATAL_FAILURE(Visit("enemy_Enabl"));
     EXPECT_EQ(Enemies[1].Enabled, 1);
     EXPECT_EQ(Enemies[2].Enabled, 1);
     for (const char* item : {"item1", "item2", "item3"}) {
-        Visit(item);
+        ASSERT_NO_FATAL_FAILURE(Visit(item));
     }
     ASSERT_TRUE(HoldsAllItems());
     EXPECT_TRUE(FanfarePlayed);
     PutFeetInto(FindTrigger("system_quit"));
     RunFrames(1);
-    EndPictureThenMenu();
+    ASSERT_NO_FATAL_FAILURE(EndPictureThenMenu());
 }
