@@ -14,7 +14,10 @@ if(VORBEL_FUZZ)
 endif()
 if(VORBEL_SANITIZE)
     target_compile_options(vorbel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
+        -fno-sanitize-recover=undefined
+        # GCC's flow analysis under the sanitizers' instrumentation sees uninitialized members in
+        # the standard library's inlined copies; the sanitizers themselves check the real thing.
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     target_link_options(vorbel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
