@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-thread_local TKerrowExceptWatcher* ExceptWatcher = nullptr;
+thread_local constinit TKerrowExceptWatcher* ExceptWatcher = nullptr;
 
 TKerrowExceptWatcher::TKerrowExceptWatcher() {
     StartTime = Now();

@@ -101,7 +101,7 @@ public:
 };
 
 // The watcher of this thread; null in every thread but the one that created it.
-extern thread_local TKerrowExceptWatcher* ExceptWatcher;
+extern thread_local constinit TKerrowExceptWatcher* ExceptWatcher;
 
 // The unit's initialization (before the application object is initialised) and finalization
 // (after the main form is destroyed).
