@@ -7,61 +7,13 @@
 #include <string>
 
 #include "content/generator/Synth.h"
+#include "game/uStartup.h"
 
 namespace content {
 
 namespace {
 
-// Every effect file the start-up loader opens, in the order of its table (numbers 1 to 47).
-const char* const kEffectFiles[47] = {
-    "SFX\\Armata1.wav",
-    "SFX\\Armata2.wav",
-    "SFX\\Armata3.wav",
-    "SFX\\Tobik_Hit1.wav",
-    "SFX\\Tobik_Przepasc.wav",
-    "SFX\\Tobik_Smierc.wav",
-    "SFX\\Hit1.wav",
-    "SFX\\Hit2.wav",
-    "SFX\\Tobik_Skok1.wav",
-    "SFX\\Tobik_Skok2.wav",
-    "SFX\\item_coin.wav",
-    "SFX\\item1.wav",
-    "SFX\\item2.wav",
-    "SFX\\item_health.wav",
-    "SFX\\item_key.wav",
-    "SFX\\Fanfary.wav",
-    "SFX\\Boom1.wav",
-    "SFX\\Guzik.WAV",
-    "SFX\\Wajcha.wav",
-    "SFX\\Brama.wav",
-    "SFX\\tmp.wav",
-    "SFX\\tmp.wav",
-    "SFX\\tmp.wav",
-    "SFX\\tmp.wav",
-    "SFX\\Menu_Hover.wav",
-    "SFX\\Menu_Click.wav",
-    "SFX\\tmp.wav",
-    "SFX\\tmp.wav",
-    "SFX\\tmp.wav",
-    "SFX\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\duch.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\ghost.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\grzybek.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\osa.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\slimak.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-    "SFX\\ai\\tmp.wav",
-};
+
 
 double Note(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -307,12 +259,13 @@ void WriteEffects(const Output& out) {
     // Every file of the table once, in table order; a name without a maker is a fault here.
     std::uint32_t seed = 1;
     std::set<std::string> written;
-    for (const char* name : kEffectFiles) {
+    for (const std::string_view effect : ::kEffectFiles) {
+        const std::string name(effect);
         if (!written.insert(name).second)
             continue;
         const auto make = makers.find(name);
         if (make == makers.end())
-            throw std::logic_error(std::string("no sound for ") + name);
+            throw std::logic_error("no sound for " + name);
         Synth synth(seed++);
         Samples samples = make->second(synth);
         // Even loudness: square waves would otherwise drown the explosions.
