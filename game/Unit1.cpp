@@ -11,7 +11,6 @@
 #include "game/uStartup.h"
 #include "game/uTriggerManager.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/rtl/System.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Windows.h"
@@ -135,10 +134,6 @@ static void PlayingStepPaused() {
     }
 }
 
-static bool HoldsAllItems(const TPlayer& player) {
-    return player.Items[1] && player.Items[2] && player.Items[3];
-}
-
 static void PlayingStep() {
     if (Paused) {
         PlayingStepPaused();
@@ -171,8 +166,7 @@ static void PlayingStep() {
     DrawGameScene();
     MessageRequested = false;
     const TPlayer& feet = Players[CurrentPlayer];
-    RunTriggers(static_cast<int32_t>(Round(feet.X + 45.0)),
-                static_cast<int32_t>(Round(feet.Y + 177.0)));
+    RunTriggers(RoundInt(feet.X + 45.0), RoundInt(feet.Y + 177.0));
 }
 
 void GameTick() {

@@ -74,6 +74,11 @@ struct TPlayer {
     int32_t ShotReload = 0;
 };
 
+// The player holds all three items.
+inline bool HoldsAllItems(const TPlayer& P) {
+    return P.Items[1] && P.Items[2] && P.Items[3];
+}
+
 // Snapshot of a player's physics parameters (same names as in TPlayer).
 struct TPlayerDefaults {
     uint8_t Alpha = 0;

@@ -6,7 +6,6 @@
 #include "platform/rtl/System.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -24,9 +23,6 @@ inline int32_t WrapMul(int32_t a, int32_t b) {
 // Round (halves to even) kept to 32 bits. A value too large for 64 bits, or not a number, gives
 // the processor's invalid result, whose low 32 bits are 0.
 inline int32_t RoundInt(double value) {
-    if (!(std::fabs(value) < 9.2e18)) {
-        return 0;
-    }
     return static_cast<int32_t>(Round(value));
 }
 

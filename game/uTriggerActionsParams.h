@@ -109,8 +109,4 @@ inline void Shift(float& x, float& y, Direction dir, int32_t amount) {
     }
 }
 
-inline bool HoldsAllItems(const TPlayer& P) {
-    return P.Items[1] && P.Items[2] && P.Items[3];
-}
-
 } // namespace trigger_params

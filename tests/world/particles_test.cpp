@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdio>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
