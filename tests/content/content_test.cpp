@@ -61,12 +61,8 @@ struct Image {
 
 class ContentTest : public ::testing::Test {
 protected:
-    // The data set the build staged: under VORBEL_DIST_DIR when the environment names it, else
-    // where this build stages it.
-    static fs::path DataDir() {
-        const char* dist = std::getenv("VORBEL_DIST_DIR");
-        return fs::path(dist ? dist : VORBEL_STAGED_DIST_DIR) / "data";
-    }
+    // The data set the build staged (the test main names its folder in VORBEL_DIST_DIR).
+    static fs::path DataDir() { return fs::path(std::getenv("VORBEL_DIST_DIR")) / "data"; }
 
     // A file of the data set as the game names it ("GFX\misc.set"), resolved like the game does.
     static std::string Data(const std::string& systemPath) {

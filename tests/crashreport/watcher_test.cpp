@@ -195,10 +195,7 @@ TEST(ModuleList, ListsTheLoadedObjectsWithVersionsSizesAndDates) {
 }
 
 TEST(ModuleList, OurProgramsCarryTheirVersions) {
-    const char* dist = std::getenv("VORBEL_DIST_DIR");
-    if (dist == nullptr) {
-        dist = VORBEL_BUILD_DIST_DIR;
-    }
+    const char* dist = std::getenv("VORBEL_DIST_DIR"); // set by the test main
     const std::pair<std::string, std::string> programs[] = {
         {"vorbrun", "1.0.0.92"}, {"data/splash.exe", "1.0.0.0"}, {"vorbel.dll", "1.0.0.0"}};
     for (const auto& [file, version] : programs) {

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+// The test main names the build's dist folder unless the environment names another.
 std::string GameFixture::DistDir() {
-    const char* dist = std::getenv("VORBEL_DIST_DIR");
-    return dist ? dist : "dist";
+    return std::getenv("VORBEL_DIST_DIR");
 }
 
 void GameFixture::StartGame(uint32_t seed, const std::string& dir, const std::string& level) {
