@@ -5,6 +5,7 @@
 #include "platform/window/WindowBackend.h"
 #include "tools/Zent/FKerrowAdvExcept.h"
 #include "tools/Zent/FKerrowAdvExceptFrm.h"
+#include "tests/support/GoldenImage.h"
 
 #include <SDL_scancode.h>
 #include <cstdlib>
@@ -12,81 +13,13 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace {
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;
-};
+using Frame = harness::FrameImage;
 
-bool SavePng(const std::string& path, const Frame& frame) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(frame.argb.size() * 3);
-    for (uint32_t p : frame.argb) {
-        rgb.push_back(static_cast<uint8_t>(p >> 16));
-        rgb.push_back(static_cast<uint8_t>(p >> 8));
-        rgb.push_back(static_cast<uint8_t>(p));
-    }
-    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(),
-                          frame.width * 3) != 0;
-}
-
-bool LoadPng(const std::string& path, Frame& frame) {
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &frame.width, &frame.height, &channels, 3);
-    if (data == nullptr) {
-        return false;
-    }
-    frame.argb.resize(static_cast<std::size_t>(frame.width) *
-                      static_cast<std::size_t>(frame.height));
-    for (std::size_t i = 0; i < frame.argb.size(); ++i) {
-        frame.argb[i] =
-            0xFF000000u | (data[i * 3] << 16) | (data[i * 3 + 1] << 8) | data[i * 3 + 2];
-    }
-    stbi_image_free(data);
-    return true;
-}
-
-// Compares a frame with its stored picture byte for byte. VORBEL_UPDATE_GOLDEN=1 stores it
-// instead; on a mismatch the new frame and a difference picture go into the build folder.
+// The stored pictures live beside the test; a mismatch leaves its frames in the build folder.
 void ExpectGolden(const std::string& name, const Frame& frame) {
-    const std::string golden = std::string(VORBEL_GOLDEN_DIR) + "/" + name + ".png";
-    const char* update = std::getenv("VORBEL_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::filesystem::create_directories(VORBEL_GOLDEN_DIR);
-        ASSERT_TRUE(SavePng(golden, frame));
-        return;
-    }
-    Frame stored;
-    ASSERT_TRUE(LoadPng(golden, stored))
-        << "no stored picture " << golden << " (VORBEL_UPDATE_GOLDEN=1 makes it)";
-    bool same = stored.width == frame.width && stored.height == frame.height;
-    Frame difference{frame.width, frame.height,
-                     std::vector<uint32_t>(frame.argb.size(), 0xFF000000u)};
-    std::size_t differing = 0;
-    if (same) {
-        for (std::size_t i = 0; i < frame.argb.size(); ++i) {
-            if ((stored.argb[i] & 0xFFFFFF) != (frame.argb[i] & 0xFFFFFF)) {
-                difference.argb[i] = 0xFFFF0000u;
-                ++differing;
-            }
-        }
-        same = differing == 0;
-    }
-    if (!same) {
-        SavePng(name + ".new.png", frame);
-        SavePng(name + ".diff.png", difference);
-    }
-    EXPECT_TRUE(same) << name << ": " << frame.width << "x" << frame.height << " against "
-                      << stored.width << "x" << stored.height << ", " << differing
-                      << " pixels differ; see " << name << ".new.png";
+    golden::ExpectMatches(name, frame, VORBEL_GOLDEN_DIR, std::filesystem::current_path());
 }
 
 // Drives a report window from its paint events: each step runs at the start of one paint (the

@@ -3,13 +3,13 @@
 // difference picture in the test's working folder and fails.
 #include "tests/e2e/GameFixture.h"
 #include "tests/e2e/PlayHelpers.h"
+#include "tests/support/GoldenImage.h"
 
 #include "game/Unit1.h"
 #include "game/uLevel.h"
 
 #include <SDL2/SDL_scancode.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,34 +22,10 @@ std::filesystem::path GoldenDir() {
     return std::filesystem::path(__FILE__).parent_path() / "golden";
 }
 
-bool Updating() {
-    const char* update = std::getenv("VORBEL_UPDATE_GOLDEN");
-    return update != nullptr && std::string(update) == "1";
-}
-
 void ExpectGolden(const std::string& name, const harness::FrameImage& frame) {
     ASSERT_EQ(frame.width, 1024) << name;
     ASSERT_EQ(frame.height, 768) << name;
-    const std::string golden = (GoldenDir() / (name + ".png")).string();
-    if (Updating()) {
-        ASSERT_TRUE(harness::SavePng(golden, frame)) << golden;
-        return;
-    }
-    harness::FrameImage expected;
-    const std::string actual = (kWorkDir / (name + ".actual.png")).string();
-    if (!harness::LoadPng(golden, expected)) {
-        harness::SavePng(actual, frame);
-        FAIL() << "no golden picture " << golden << " (VORBEL_UPDATE_GOLDEN=1 writes it); frame in "
-               << actual;
-    }
-    const uint64_t differences = harness::CountDifferences(expected, frame);
-    if (differences != 0) {
-        const std::string diff = (kWorkDir / (name + ".diff.png")).string();
-        harness::SavePng(actual, frame);
-        harness::SavePng(diff, harness::DifferencePicture(expected, frame));
-        ADD_FAILURE() << name << ": " << differences << " pixels differ from " << golden << "; see "
-                      << actual << " and " << diff;
-    }
+    golden::ExpectMatches(name, frame, GoldenDir(), kWorkDir);
 }
 
 } // namespace
