@@ -6,14 +6,24 @@
 
 uint32_t RandSeed = 0;
 
+// What the processor's conversion gives for NaN and values outside 64 bits: the "indefinite"
+// integer, the lowest 64-bit value.
+static constexpr int64_t kIndefinite = INT64_MIN;
+
+static bool Fits(double whole) {
+    return whole >= -9223372036854775808.0 && whole < 9223372036854775808.0;
+}
+
 int64_t Round(double value) {
     // nearbyint follows the current rounding mode, which this program never changes from
     // nearest-even.
-    return static_cast<int64_t>(std::nearbyint(value));
+    const double whole = std::nearbyint(value);
+    return Fits(whole) ? static_cast<int64_t>(whole) : kIndefinite;
 }
 
 int64_t Trunc(double value) {
-    return static_cast<int64_t>(std::trunc(value));
+    const double whole = std::trunc(value);
+    return Fits(whole) ? static_cast<int64_t>(whole) : kIndefinite;
 }
 
 static uint32_t NextSeed() {
