@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsdl2-dev libsdl2-mixer-dev
           libsdl2-ttf-dev libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev xvfb xdotool)
+          nlohmann-json3-dev xvfb xdotool libfontconfig-dev fonts-liberation2 fonts-dejavu-extra)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

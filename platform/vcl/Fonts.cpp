@@ -3,6 +3,7 @@
 #include "platform/rtl/Cp1250.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <map>
@@ -12,23 +13,58 @@ namespace vcl_detail {
 
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+// Installed families with the character widths of the families the windows were laid out for;
+// any other name, and a stand-in that is not installed, gets the fallback.
+struct FamilyStandIn {
+    const char* laidOut;
+    const char* family;
+    const char* fallback;
+};
+constexpr FamilyStandIn kStandIns[] = {
+    {"Tahoma", "DejaVu Sans Condensed", "DejaVu Sans"},
+    {"Arial", "Liberation Sans", "DejaVu Sans"},
+    {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
+};
+constexpr const char* kFallbackFamily = "DejaVu Sans";
 
-bool FixedPitch(const std::string& name) {
-    return SameText(name, "Courier New") || SameText(name, "Courier") ||
-           SameText(name, "Lucida Console") || SameText(name, "Fixedsys");
+struct FaceFile {
+    std::string path; // empty: no such face installed
+    int index = 0;
+};
+
+bool HasFamily(FcPattern* font, const char* family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
-std::string FaceFile(const TFont& font) {
-    const bool bold = (font.Style & fsBold) != 0;
-    const bool italic = (font.Style & fsItalic) != 0;
-    std::string file = FixedPitch(font.Name) ? "DejaVuSansMono" : "DejaVuSans";
-    if (bold || italic) {
-        file += "-";
-        file += bold ? "Bold" : "";
-        file += italic ? "Oblique" : "";
+// The file of a family's face; fontconfig's nearest match counts only when it is that family.
+FaceFile FindFace(FcConfig* config, const char* family, bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    FaceFile face;
+    FcChar8* path = nullptr;
+    if (match != nullptr && HasFamily(match, family) &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        face.path = reinterpret_cast<const char*>(path);
+        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
     }
-    return kFontFolder + file + ".ttf";
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    return face;
 }
 
 // Character height in pixels: a negative height gives it directly, a positive one is the cell.
@@ -38,41 +74,83 @@ int PixelSize(const TFont& font) {
     return size < 1 ? 1 : size;
 }
 
-// Faces stay open for the whole run and close at its end.
-struct FontCache {
-    FontCache() : ready(TTF_WasInit() != 0 || TTF_Init() == 0) {}
+// Faces are looked up and opened once and stay open for the whole run.
+class FontCache {
+public:
+    FontCache()
+        : ttfReady_(TTF_WasInit() != 0 || TTF_Init() == 0), config_(FcInitLoadConfigAndFonts()) {}
     ~FontCache() {
-        for (auto& [key, font] : fonts) {
+        for (auto& [key, font] : fonts_) {
             if (font != nullptr) {
                 TTF_CloseFont(font);
             }
         }
-        if (ready) {
+        if (ttfReady_) {
             TTF_Quit();
         }
+        if (config_ != nullptr) {
+            FcConfigDestroy(config_);
+        }
     }
-    bool ready;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    TTF_Font* Open(const TFont& font) {
+        if (!ttfReady_ || config_ == nullptr) {
+            return nullptr;
+        }
+        const FaceFile& face = Face(font.Name, font.Style);
+        if (face.path.empty()) {
+            return nullptr;
+        }
+        const int extra = (font.Style & fsUnderline ? TTF_STYLE_UNDERLINE : 0) |
+                          (font.Style & fsStrikeOut ? TTF_STYLE_STRIKETHROUGH : 0);
+        const auto key = std::make_tuple(face.path, face.index, PixelSize(font), extra);
+        auto it = fonts_.find(key);
+        if (it == fonts_.end()) {
+            TTF_Font* opened = TTF_OpenFontIndex(face.path.c_str(), PixelSize(font), face.index);
+            if (opened != nullptr) {
+                TTF_SetFontStyle(opened, extra);
+            }
+            it = fonts_.emplace(key, opened).first;
+        }
+        return it->second;
+    }
+
+private:
+    const FaceFile& Face(const std::string& name, TFontStyles style) {
+        const bool bold = (style & fsBold) != 0, italic = (style & fsItalic) != 0;
+        const FamilyStandIn* standIn = nullptr;
+        for (const FamilyStandIn& candidate : kStandIns) {
+            if (SameText(name, candidate.laidOut)) {
+                standIn = &candidate;
+            }
+        }
+        const auto key = std::make_tuple(standIn, bold, italic);
+        auto it = faces_.find(key);
+        if (it == faces_.end()) {
+            FaceFile face;
+            if (standIn != nullptr) {
+                face = FindFace(config_, standIn->family, bold, italic);
+            }
+            if (face.path.empty()) {
+                face = FindFace(config_, standIn != nullptr ? standIn->fallback : kFallbackFamily,
+                                bold, italic);
+            }
+            it = faces_.emplace(key, std::move(face)).first;
+        }
+        return it->second;
+    }
+
+    bool ttfReady_;
+    FcConfig* config_;
+    std::map<std::tuple<const FamilyStandIn*, bool, bool>, FaceFile> faces_;
+    std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
 };
 
 TTF_Font* OpenFont(const TFont& font) {
     static FontCache fontCache;
-    if (!fontCache.ready) {
-        return nullptr;
-    }
-    auto& cache = fontCache.fonts;
-    const int extra = (font.Style & fsUnderline ? TTF_STYLE_UNDERLINE : 0) |
-                      (font.Style & fsStrikeOut ? TTF_STYLE_STRIKETHROUGH : 0);
-    const auto key = std::make_tuple(FaceFile(font), PixelSize(font), extra);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        TTF_Font* opened = TTF_OpenFont(std::get<0>(key).c_str(), std::get<1>(key));
-        if (opened != nullptr) {
-            TTF_SetFontStyle(opened, extra);
-        }
-        it = cache.emplace(key, opened).first;
-    }
-    return it->second;
+    return fontCache.Open(font);
 }
 
 } // namespace

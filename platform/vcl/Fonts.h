@@ -1,4 +1,5 @@
-// Text drawing for the canvas: the DejaVu faces through SDL2_ttf, opened once per face and size.
+// Text drawing for the canvas: faces found by family through fontconfig and drawn by SDL2_ttf,
+// opened once per face and size.
 #pragma once
 
 #include "platform/vcl/Graphics.h"

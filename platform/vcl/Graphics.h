@@ -88,8 +88,8 @@ inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 class TFont : public TObject {
 public:
     const char* ClassName() const override { return "TFont"; }
-    // Font names map to the DejaVu faces: fixed-pitch names ("Courier New", "Courier",
-    // "Lucida Console", "Fixedsys") to DejaVu Sans Mono, every other name to DejaVu Sans.
+    // Tahoma, Arial and Courier New are drawn with installed faces of the same widths (DejaVu
+    // Sans Condensed, Liberation Sans, Liberation Mono); any other name with DejaVu Sans.
     std::string Name = "Tahoma";
     // Negative: the character height in pixels; positive: the cell height.
     int Height = -11;
