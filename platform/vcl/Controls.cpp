@@ -108,7 +108,23 @@ bool TControl::Showing() const {
 void TControl::SetEnabled(bool value) {
     if (enabled_ != value) {
         enabled_ = value;
+        if (!enabled_) {
+            GiveUpFocus();
+        }
         Changed();
+    }
+}
+
+void TControl::GiveUpFocus() {
+    TForm* form = ParentForm();
+    if (form == nullptr || form == this) {
+        return;
+    }
+    for (const TControl* c = form->ActiveControl(); c != nullptr; c = c->Parent()) {
+        if (c == this) {
+            form->SetActiveControl(nullptr);
+            return;
+        }
     }
 }
 
@@ -389,3 +405,19 @@ void TWinControl::DoExit() {
 void TWinControl::BoundsChanged() {
     Realign();
 }
+
+namespace platform {
+
+Pointer PointerFor(TCursor cursor) {
+    switch (cursor) {
+    case crHandPoint:
+        return Pointer::Hand;
+    case crHSplit:
+    case crSizeWE:
+        return Pointer::SizeWE;
+    default:
+        return Pointer::Arrow;
+    }
+}
+
+} // namespace platform

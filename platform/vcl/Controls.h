@@ -7,6 +7,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinTypes.h"
+#include "platform/window/WindowBackend.h"
 
 #include <functional>
 #include <string>
@@ -141,6 +142,8 @@ protected:
 private:
     friend class TWinControl;
     friend class TForm;
+    // A control that is disabled while it or a child has the focus leaves its form without one.
+    void GiveUpFocus();
     // Sets the bounds without asking the parent to lay out again.
     void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -231,4 +234,6 @@ namespace platform {
 WORD ScancodeToVirtualKey(int scancode);
 // Modifier keys held as of the key message being handled (as the message queue saw them).
 TShiftState CurrentShiftState();
+// The pointer shape that shows a control's cursor.
+Pointer PointerFor(TCursor cursor);
 } // namespace platform

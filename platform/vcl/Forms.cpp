@@ -447,6 +447,10 @@ void TForm::HandleMouse(const InputEvent& event) {
         const TPoint local = target->FormToClient(point);
         const unsigned held = mouseCapture_ != nullptr ? ButtonFlag(captureButton_) : 0;
         Application->Guard(target, [&] { target->MouseMove(keys | held, local.X, local.Y); });
+        // Read anew: the handler may have changed the cursor or freed the control.
+        const TControl* pointed = mouseCapture_ != nullptr ? mouseCapture_ : ControlAtPos(point);
+        CurrentBackend().SetPointer(
+            handle_, platform::PointerFor(pointed != nullptr ? pointed->Cursor() : Cursor()));
         break;
     }
     case InputEvent::Kind::MouseDown: {

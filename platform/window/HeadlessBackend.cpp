@@ -16,6 +16,7 @@ struct HeadlessWindow {
     WindowDesc desc;
     int x = 0, y = 0;
     bool visible = false;
+    Pointer pointer = Pointer::Arrow;
     std::vector<uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
 };
@@ -269,6 +270,17 @@ const WindowDesc* HeadlessBackend::Describe(HWND window) const {
 bool HeadlessBackend::IsVisible(HWND window) const {
     const HeadlessWindow* w = impl_->Find(window);
     return w != nullptr && w->visible;
+}
+
+void HeadlessBackend::SetPointer(HWND window, Pointer pointer) {
+    if (HeadlessWindow* w = impl_->Find(window)) {
+        w->pointer = pointer;
+    }
+}
+
+Pointer HeadlessBackend::PointerOf(HWND window) const {
+    const HeadlessWindow* w = impl_->Find(window);
+    return w == nullptr ? Pointer::Arrow : w->pointer;
 }
 
 void HeadlessBackend::Restyle(HWND window, const WindowDesc& desc) {

@@ -19,6 +19,9 @@ SdlBackend::~SdlBackend() {
         SDL_DestroyRenderer(w.renderer);
         SDL_DestroyWindow(w.window);
     }
+    for (auto& [pointer, cursor] : cursors_) {
+        SDL_FreeCursor(cursor);
+    }
     if (ready_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -388,15 +391,35 @@ bool SdlBackend::IsFullScreen(HWND window) {
     return w != nullptr && w->desc.fullScreen;
 }
 
+void SdlBackend::SetPointer(HWND window, Pointer pointer) {
+    Window* w = Find(window);
+    if (w != nullptr && w->pointer != pointer) {
+        w->pointer = pointer;
+        UpdateCursor();
+    }
+}
+
 void SdlBackend::UpdateCursor() {
     SDL_Window* over = SDL_GetMouseFocus();
     bool hide = false;
+    Pointer pointer = Pointer::Arrow;
     for (const auto& [handle, w] : windows_) {
-        if (w.window == over && w.desc.hideCursor) {
-            hide = true;
+        if (w.window == over) {
+            hide = w.desc.hideCursor;
+            pointer = w.pointer;
         }
     }
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    auto it = cursors_.find(pointer);
+    if (it == cursors_.end()) {
+        const SDL_SystemCursor shape = pointer == Pointer::Hand     ? SDL_SYSTEM_CURSOR_HAND
+                                       : pointer == Pointer::SizeWE ? SDL_SYSTEM_CURSOR_SIZEWE
+                                                                    : SDL_SYSTEM_CURSOR_ARROW;
+        it = cursors_.emplace(pointer, SDL_CreateSystemCursor(shape)).first;
+    }
+    if (it->second != nullptr) {
+        SDL_SetCursor(it->second);
+    }
 }
 
 void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std::string& text,

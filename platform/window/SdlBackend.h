@@ -9,6 +9,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace platform {
@@ -37,6 +38,7 @@ public:
     void Restyle(HWND window, const WindowDesc& desc) override;
     void SetFullScreen(HWND window, bool fullScreen) override;
     bool IsFullScreen(HWND window) override;
+    void SetPointer(HWND window, Pointer pointer) override;
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;
 
@@ -52,6 +54,7 @@ private:
         int clientWidth = 0, clientHeight = 0;
         int vsync = -1;
         WindowDesc desc;
+        Pointer pointer = Pointer::Arrow;
     };
     Window* Find(HWND window);
     bool Translate(const SDL_Event& sdl, InputEvent& event);
@@ -64,6 +67,7 @@ private:
     bool tried_ = false, ready_ = false;
     HWND focused_ = nullptr;
     std::map<HWND, Window> windows_;
+    std::map<Pointer, SDL_Cursor*> cursors_; // made on first use
     uint8_t noKeys_[512] = {};
 };
 

@@ -49,6 +49,9 @@ struct WindowDesc {
     bool hideCursor = false;
 };
 
+// The mouse pointer's shape over a window's client area.
+enum class Pointer { Arrow, Hand, SizeWE };
+
 struct DisplayMode {
     int width = 0, height = 0, refreshRate = 0;
     std::string adapterName;
@@ -99,6 +102,10 @@ public:
     virtual bool IsFullScreen(HWND window) {
         (void)window;
         return false;
+    }
+    virtual void SetPointer(HWND window, Pointer pointer) {
+        (void)window;
+        (void)pointer;
     }
     // A modal message box with one OK button, owned by window (may be nullptr); returns when it is
     // dismissed. Texts UTF-8.
@@ -157,6 +164,8 @@ public:
     void Restyle(HWND window, const WindowDesc& desc) override;
     void SetFullScreen(HWND window, bool fullScreen) override;
     bool IsFullScreen(HWND window) override;
+    void SetPointer(HWND window, Pointer pointer) override;
+    Pointer PointerOf(HWND window) const;
     // Message boxes are recorded and return at once.
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;

@@ -1,7 +1,10 @@
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Notebook.h"
+#include "platform/vcl/Panels.h"
 #include "platform/vcl/RichText.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +115,25 @@ TEST(Notebook, ShowsOnePageByNameAndIgnoresUnknownNames) {
     EXPECT_TRUE(notebook.Page(1)->Visible());
     notebook.SetActivePage("Nowhere");
     EXPECT_EQ(notebook.PageIndex(), 1);
+}
+
+TEST(Focus, ADisabledControlGivesUpTheFocusAndOthersKeepIt) {
+    auto* form = new TForm(nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* inner = new TButton(form);
+    inner->SetParent(panel);
+    auto* other = new TButton(form);
+    other->SetParent(form);
+    const struct {
+        TControl* disabled;
+        bool keeps;
+    } cases[] = {{inner, false}, {panel, false}, {other, true}};
+    for (const auto& c : cases) {
+        form->SetActiveControl(inner);
+        c.disabled->SetEnabled(false);
+        EXPECT_EQ(form->ActiveControl(), c.keeps ? inner : nullptr) << c.disabled->ClassName();
+        c.disabled->SetEnabled(true);
+    }
+    form->Free();
 }
