@@ -3,7 +3,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int kTabHeight = 20;
+// Unselected tabs; with the 2 pixels above them and the page edge a 22-pixel control holds them.
+constexpr int kTabHeight = 19;
 constexpr int kLineStep = 1;
 } // namespace
 
@@ -36,29 +37,36 @@ void TTabControl::Paint(TCanvas& canvas) {
         tabRects_.push_back(Rect(x, 2, x + w, 2 + kTabHeight));
         x += w;
     }
-    // The body's top edge under the tabs.
+    // The page's top edge runs under the tabs; the selected tab comes last, over its neighbours
+    // and over that edge, so that it stands out and joins its page.
     const int bodyTop = 2 + kTabHeight;
     vcl_paint::Fill(canvas, Rect(0, bodyTop, Width(), bodyTop + 1), clBtnHighlight);
     for (int i = 0; i < static_cast<int>(Tabs.size()); ++i) {
-        TRect r = tabRects_[static_cast<std::size_t>(i)];
-        const bool selected = i == tabIndex_;
-        if (selected) {
-            r = Rect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1);
+        if (i != tabIndex_) {
+            PaintTab(canvas, i, tabRects_[static_cast<std::size_t>(i)]);
         }
-        vcl_paint::Fill(canvas, r, clBtnFace);
-        vcl_paint::Fill(canvas, Rect(r.Left, r.Top + 2, r.Left + 1, r.Bottom), clBtnHighlight);
-        vcl_paint::Fill(canvas, Rect(r.Left + 2, r.Top, r.Right - 2, r.Top + 1), clBtnHighlight);
-        vcl_paint::Fill(canvas, Rect(r.Left + 1, r.Top + 1, r.Left + 2, r.Top + 2), clBtnHighlight);
-        vcl_paint::Fill(canvas, Rect(r.Right - 2, r.Top + 2, r.Right - 1, r.Bottom), clBtnShadow);
-        vcl_paint::Fill(canvas, Rect(r.Right - 1, r.Top + 2, r.Right, r.Bottom), cl3DDkShadow);
-        vcl_paint::Fill(canvas, Rect(r.Right - 2, r.Top + 1, r.Right - 1, r.Top + 2), cl3DDkShadow);
-        canvas.Font()->Color = HotTrack && i == hot_ && !selected ? clBlue : Font()->Color;
-        canvas.Brush()->Style = bsClear;
-        const std::string& text = Tabs[static_cast<std::size_t>(i)];
-        canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(text)) / 2,
-                       r.Top + (r.Height() - canvas.TextHeight(text)) / 2, text);
-        canvas.Brush()->Style = bsSolid;
     }
+    if (tabIndex_ >= 0 && tabIndex_ < static_cast<int>(Tabs.size())) {
+        const TRect r = tabRects_[static_cast<std::size_t>(tabIndex_)];
+        PaintTab(canvas, tabIndex_, Rect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1));
+    }
+}
+
+void TTabControl::PaintTab(TCanvas& canvas, int index, const TRect& r) {
+    vcl_paint::Fill(canvas, r, clBtnFace);
+    vcl_paint::Fill(canvas, Rect(r.Left, r.Top + 2, r.Left + 1, r.Bottom), clBtnHighlight);
+    vcl_paint::Fill(canvas, Rect(r.Left + 2, r.Top, r.Right - 2, r.Top + 1), clBtnHighlight);
+    vcl_paint::Fill(canvas, Rect(r.Left + 1, r.Top + 1, r.Left + 2, r.Top + 2), clBtnHighlight);
+    vcl_paint::Fill(canvas, Rect(r.Right - 2, r.Top + 2, r.Right - 1, r.Bottom), clBtnShadow);
+    vcl_paint::Fill(canvas, Rect(r.Right - 1, r.Top + 2, r.Right, r.Bottom), cl3DDkShadow);
+    vcl_paint::Fill(canvas, Rect(r.Right - 2, r.Top + 1, r.Right - 1, r.Top + 2), cl3DDkShadow);
+    const bool hot = HotTrack && index == hot_ && index != tabIndex_;
+    canvas.Font()->Color = hot ? clBlue : Font()->Color;
+    canvas.Brush()->Style = bsClear;
+    const std::string& text = Tabs[static_cast<std::size_t>(index)];
+    canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(text)) / 2,
+                   r.Top + (r.Height() - canvas.TextHeight(text)) / 2, text);
+    canvas.Brush()->Style = bsSolid;
 }
 
 void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -28,6 +28,7 @@ public:
     void MouseMove(TShiftState Shift, int X, int Y) override;
 
 private:
+    void PaintTab(TCanvas& canvas, int index, const TRect& r);
     int tabIndex_ = -1;
     int hot_ = -1;
     std::vector<TRect> tabRects_;
