@@ -233,10 +233,35 @@ TEST_F(Details, CallStackAndModuleGrids) {
     EXPECT_EQ(modules.Cells(4, 0), std::string("Wielkość"_cp));
     EXPECT_EQ(modules.Cells(6, 0), std::string("Ścieżka dostępu"_cp));
     for (int col = 0; col < 7; ++col) {
-        EXPECT_EQ(modules.ColWidths(col), moduleWidths[col]);
+        if (col > 0) { // the handle column: see below
+            EXPECT_EQ(modules.ColWidths(col), moduleWidths[col]);
+        }
         EXPECT_EQ(modules.Cells(col, 1), ModuleCell(watcher_->Modules[0], col));
     }
     EXPECT_EQ(modules.Cells(3, 1), "1.2.3.4");
+}
+
+TEST_F(Details, EveryHandleFitsItsColumn) {
+    // Column 0 of a module row: bold 8 points, starting 28 pixels into the cell.
+    TCanvas measure;
+    measure.Font()->Assign(*form_->ModulesGrid->Font());
+    measure.Font()->Style = fsBold;
+    measure.Font()->SetSize(8);
+    const struct {
+        uint64_t handle;
+        bool laidOutWidth; // 8 digits keep the column's 110 pixels
+    } cases[] = {{0x00400000, true}, {0x7F3A12345000, false}, {UINT64_MAX, false}};
+    for (const auto& c : cases) {
+        watcher_->Modules = {TModuleInfo{.Handle = reinterpret_cast<HMODULE>(c.handle)},
+                             TModuleInfo{.Handle = reinterpret_cast<HMODULE>(0x1000)}};
+        form_->FillDetails();
+        const TStringGrid& modules = *form_->ModulesGrid;
+        const std::string& text = modules.Cells(0, 1);
+        EXPECT_LE(28 + measure.TextWidth(text), modules.ColWidths(0)) << text;
+        if (c.laidOutWidth) {
+            EXPECT_EQ(modules.ColWidths(0), 110) << text;
+        }
+    }
 }
 
 TEST_F(Details, AdditionalPageShowsWhatTheSlotWrites) {

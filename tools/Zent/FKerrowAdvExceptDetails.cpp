@@ -11,6 +11,7 @@
 #include "platform/win/ShellIcons.h"
 #include "platform/win/SystemInfo.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,25 @@ constexpr const char* kProcessorKey = "HARDWARE\\DESCRIPTION\\System\\CentralPro
 
 std::string BufferText(const std::vector<char>& buffer) {
     return std::string(buffer.data());
+}
+
+// The handle column was laid out for "0x" and 8 hexadecimal digits; 64-bit handles have more,
+// and the column grows by what those need in the column's font.
+void WidenForLongHandles(TStringGrid& grid) {
+    constexpr std::size_t kLaidOutLength = 10;
+    std::size_t longest = kLaidOutLength;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        longest = std::max(longest, grid.Cells(0, row).size());
+    }
+    if (longest == kLaidOutLength) {
+        return;
+    }
+    TCanvas measure;
+    measure.Font()->Assign(*grid.Font());
+    measure.Font()->Style = fsBold;
+    measure.Font()->SetSize(8);
+    const int extra = measure.TextWidth(std::string(longest - kLaidOutLength, '0'));
+    grid.SetColWidths(0, grid.ColWidths(0) + extra);
 }
 
 } // namespace
@@ -216,6 +236,7 @@ void TKerrowAdvExceptFrm::FillDetails() {
             ModulesGrid->SetCells(col, static_cast<int>(i) + 1, ModuleCell(modules[i], col));
         }
     }
+    WidenForLongHandles(*ModulesGrid);
 
     RichEdit1->Lines()->Clear();
     auto stream = std::make_unique<TMemoryStream>();
