@@ -1,11 +1,12 @@
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Fonts.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/window/WindowBackend.h"
+#include "tests/support/GoldenImage.h"
 #include "tools/Zent/FKerrowAdvExcept.h"
 #include "tools/Zent/FKerrowAdvExceptFrm.h"
-#include "tests/support/GoldenImage.h"
 
 #include <SDL_scancode.h>
 #include <cstdlib>
@@ -197,16 +198,45 @@ TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
         }
     } log;
     watcher_->OnAdditionalInfo = TAdditionalInfoEvent(&log, &Log::Dump);
+    // Files every Debian system has, so that their icons show; 64-bit handles of both lengths.
+    watcher_->Modules = {{.Handle = reinterpret_cast<HMODULE>(0x55D0C0DE0000),
+                          .Name = "env",
+                          .Path = "/usr/bin/",
+                          .Version = "8.32",
+                          .Size = 43008,
+                          .Description = "Program",
+                          .Date = "2026-01-02"},
+                         {.Handle = reinterpret_cast<HMODULE>(0x7F3A12345000),
+                          .Name = "libc.so.6",
+                          .Path = "/usr/lib/x86_64-linux-gnu/",
+                          .Version = "2.36",
+                          .Size = 1921024,
+                          .Description = "C library"},
+                         {.Handle = reinterpret_cast<HMODULE>(0x00400000),
+                          .Name = "vorbel",
+                          .Path = "/opt/",
+                          .Size = 1023}};
+    watcher_->CallStack = {{"/usr/bin/env", 0x00401A2B, "TForm1.FormCreate", "Unit1", 42}};
     Script script(backend_);
     const auto button2 = [](TKerrowAdvExceptFrm& f) { return CentreOf(f.Button2); };
+    const auto tab = [](int index) {
+        return [index](TKerrowAdvExceptFrm& f) { return TabCentre(f, index); };
+    };
+    bool focusAfterExpanding = true;
     script.steps = {script.Click(button2),
-                    FixGeneralValues,
+                    [&](TKerrowAdvExceptFrm& f) {
+                        focusAfterExpanding = f.Button2->Focused();
+                        FixGeneralValues(f);
+                    },
                     script.Capture("expanded_general"),
                     script.Click(button2), // disabled now: nothing happens
-                    script.Click([](TKerrowAdvExceptFrm& f) { return TabCentre(f, 1); }),
+                    script.Click(tab(1)),
                     Script::Nothing(),
                     script.Capture("expanded_callstack"),
-                    script.Click([](TKerrowAdvExceptFrm& f) { return TabCentre(f, 3); }),
+                    script.Click(tab(2)),
+                    Script::Nothing(),
+                    script.Capture("expanded_modules"),
+                    script.Click(tab(3)),
                     Script::Nothing(),
                     script.Capture("expanded_additional")};
     script.Attach(*form_);
@@ -214,6 +244,7 @@ TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
     EXPECT_TRUE(script.Answered());
     EXPECT_EQ(form_->DetailsFilled, 1);
     EXPECT_FALSE(form_->Button2->Enabled());
+    EXPECT_FALSE(focusAfterExpanding); // the disabled button shows no focus frame
     EXPECT_EQ(form_->ClientWidth(), 630);
     EXPECT_EQ(form_->ClientHeight(), 370);
     EXPECT_EQ(form_->BorderStyle(), bsSizeable);
@@ -224,6 +255,7 @@ TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
     EXPECT_EQ(form_->Panel5->Height(), 370 - 73 - 72);
     ExpectGolden("expanded_general", script.captures["expanded_general"]);
     ExpectGolden("expanded_callstack", script.captures["expanded_callstack"]);
+    ExpectGolden("expanded_modules", script.captures["expanded_modules"]);
     ExpectGolden("expanded_additional", script.captures["expanded_additional"]);
 }
 
@@ -266,4 +298,65 @@ TEST_F(ReportWindow, AnEscapedExceptionOpensTheReportAndTheProgramGoesOn) {
     EXPECT_FALSE(Application->Guard(nullptr, [] { throw EInOutError("boom"); }));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Application->Guard(nullptr, [] {}));
+}
+
+TEST_F(ReportWindow, TheLinkShowsTheHandPointer) {
+    form_->Show();
+    Application->ProcessMessages();
+    const auto moveTo = [this](TControl* control) {
+        platform::InputEvent move;
+        move.kind = platform::InputEvent::Kind::MouseMove;
+        move.window = form_->Handle();
+        const TPoint p = CentreOf(control);
+        move.x = p.X;
+        move.y = p.Y;
+        backend_.QueueEvent(move);
+        Application->ProcessMessages();
+        return backend_.PointerOf(form_->Handle());
+    };
+    EXPECT_EQ(moveTo(form_->Label2), platform::Pointer::Hand);
+    EXPECT_EQ(moveTo(form_->Button1), platform::Pointer::Arrow);
+    EXPECT_EQ(moveTo(form_->Label2), platform::Pointer::Hand);
+    EXPECT_EQ(moveTo(form_->Label1), platform::Pointer::Arrow);
+    form_->Hide();
+}
+
+// How far a text's ink reaches from where it starts.
+int InkWidth(const TFont& font, const std::string& text) {
+    vcl_detail::TextBitmap bitmap;
+    vcl_detail::RenderText(font, text, bitmap);
+    for (int x = bitmap.width; x > 0; --x) {
+        for (int y = 0; y < bitmap.height; ++y) {
+            if (bitmap.coverage[static_cast<std::size_t>(y * bitmap.width + x - 1)] != 0) {
+                return x;
+            }
+        }
+    }
+    return 0;
+}
+
+// The captions of the bottom panel and the grids' headers, in the fonts they are drawn with,
+// against the room the controls give them.
+TEST_F(ReportWindow, EveryCaptionFitsItsControl) {
+    // A check box's text starts 17 pixels in, its light copy when disabled one further.
+    for (TCheckBox* box : {form_->CheckBox4, form_->CheckBox5, form_->CheckBox6}) {
+        EXPECT_LE(18 + InkWidth(*box->Font(), box->Caption()), box->Width()) << box->Caption();
+    }
+    // A button's text stays inside its edge and focus frame.
+    for (TButton* button : {form_->Button1, form_->Button2}) {
+        EXPECT_LE(InkWidth(*button->Font(), button->Caption()), button->Width() - 10);
+    }
+    EXPECT_LE(InkWidth(*form_->Label2->Font(), form_->Label2->Caption()), form_->Label2->Width());
+
+    form_->FillDetails();
+    TFont header;
+    header.Assign(*form_->CallGrid->Font());
+    header.Style = fsBold;
+    header.SetSize(8);
+    for (TStringGrid* grid : {form_->GeneralGrid, form_->CallGrid, form_->ModulesGrid}) {
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const std::string& text = grid->Cells(col, 0);
+            EXPECT_LE(5 + InkWidth(header, text), grid->ColWidths(col)) << text;
+        }
+    }
 }
