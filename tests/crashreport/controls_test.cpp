@@ -137,3 +137,24 @@ TEST(Focus, ADisabledControlGivesUpTheFocusAndOthersKeepIt) {
     }
     form->Free();
 }
+
+// The laid-out families are drawn with faces of their widths; other names with DejaVu Sans.
+TEST(Fonts, FamiliesKeepTheWidthsTheyWereLaidOutFor) {
+    const std::string caption = "Kopiuj szczeg\xf3\xb3y do schowka"; // code page 1250
+    const struct {
+        const char* family;
+        int low, high;
+    } cases[] = {{"Tahoma", 139, 143}, {"tahoma", 139, 143}, {"No Such Face", 162, 166}};
+    for (const auto& c : cases) {
+        TCanvas canvas;
+        canvas.Font()->Name = c.family;
+        canvas.Font()->Height = -11;
+        const int width = canvas.TextWidth(caption);
+        EXPECT_GE(width, c.low) << c.family;
+        EXPECT_LE(width, c.high) << c.family;
+    }
+    TCanvas mono;
+    mono.Font()->Name = "Courier New";
+    mono.Font()->Height = -11;
+    EXPECT_EQ(mono.TextWidth("iiiiiiiiii"), mono.TextWidth("WWWWWWWWWW"));
+}
