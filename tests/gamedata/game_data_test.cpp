@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST_F(DataFiles, SpriteSetHasOneTexturePerSectionInFileOrderWithItsColourKey) {
                                    "[e.bmp]\nTransp=0\nTranspBlack=1\nWCount=2\nHCount=1\n"
                                    "[missing.bmp]\nTransp=1\n"
                                    "[f.bmp]\nTransp=x\nWCount=x\n");
+    CreateMainForm();
     TSpriteSet set;
     form_->LoadSpriteSet("GFX\\misc.set", set);
     ASSERT_EQ(set.size(), 7u);
@@ -100,6 +102,7 @@ TEST_F(DataFiles, SpriteSetHasOneTexturePerSectionInFileOrderWithItsColourKey) {
 }
 
 TEST_F(DataFiles, FreeSpriteSetWithoutTheEngineOnlyEmptiesTheSet) {
+    CreateMainForm();
     TSpriteSet set = {0, -1, 2};
     TZentFilesManager* files = form_->Files;
     form_->Files = nullptr;
@@ -114,9 +117,7 @@ TEST_F(DataFiles, EveryCueRestartsItsMusicAndAMissingCueSilencesIt) {
     WriteFile("data/music/music.ini",
               "[menu]\nwav=menu.wav\n[demo]\nwav=level.wav\n[nokey]\nmp3=x\n"
               "[nofile]\nwav=gone.wav\n[blank]\nwav=\n");
-    ReopenMusicIni();
-
-    form_->PlayMusic("menu");
+    CreateMainForm(); // plays the menu cue
     EXPECT_EQ(form_->MusicHandle, 0);
     form_->PlayMusic("MENU");
     EXPECT_EQ(form_->MusicHandle, 0);
@@ -139,6 +140,7 @@ TEST_F(DataFiles, ConfigurationFourthLineSwitchesTheDetailedBackground) {
         const char* fourth;
         bool detailed;
     } cases[] = {{"1", true}, {"0", false}, {"2", false}, {"256", false}, {"257", true}};
+    CreateMainForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fourth);
         WriteFile("data/config.cfg", std::string("1024\r\n768\r\n32\r\n") + c.fourth + "\r\n");
@@ -149,6 +151,8 @@ TEST_F(DataFiles, ConfigurationFourthLineSwitchesTheDetailedBackground) {
 }
 
 TEST_F(DataFiles, ConfigurationThatCannotBeReadRaises) {
+    CreateMainForm();
+    std::filesystem::remove(dir_ / "data" / "config.cfg");
     EXPECT_THROW(form_->ReadConfig(), EInOutError); // missing
     std::filesystem::create_directories(dir_ / "data" / "config.cfg");
     EXPECT_THROW(form_->ReadConfig(), EInOutError); // a folder
@@ -164,8 +168,7 @@ protected:
         WriteWav("data/music/menu.wav");
         WriteWav("data/music/demo.wav");
         WriteFile("data/music/music.ini", "[menu]\nwav=menu.wav\n[demo]\nwav=demo.wav\n");
-        ReopenMusicIni();
-        form_->PlayMusic("menu");
+        CreateMainForm(); // plays the menu cue
         platform::dmusic::TestSeam().events.clear();
     }
 
