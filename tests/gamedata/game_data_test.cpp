@@ -4,6 +4,7 @@
 #include "tests/gamedata/LevelFixture.h"
 
 #include "game/uLevel.h"
+#include "game/uTriggerManager.h"
 #include "platform/dmusic/dmusic.h"
 #include "platform/rtl/SysUtils.h"
 #include "tools/Zent/ZentFiles.h"
@@ -224,6 +225,33 @@ TEST_F(LoadLevelTest, MissingOrCutShortFileRaisesBeforeFadeAndMusic) {
     EXPECT_EQ(Fade, 10.0f);
     EXPECT_EQ(form_->MusicHandle, music);
     EXPECT_TRUE(SoundLog().empty());
+}
+
+TEST_F(LoadLevelTest, SavedLevelIsTheParameterFieldAsTheFileGaveIt) {
+    levelwriter::Level level;
+    levelwriter::Trigger trigger;
+    trigger.Enabled = 1;
+    trigger.Action = "save_level";
+    trigger.Param1 = "slot";
+    level.Triggers.push_back(trigger);
+    std::vector<uint8_t> bytes = levelwriter::EncodeLevel(level);
+    // The parameter field follows the action's 256-byte field; after its text it holds bytes of
+    // its own, as an editor may leave them.
+    const std::string action = "\x0Asave_level";
+    const auto found = std::search(bytes.begin(), bytes.end(), action.begin(), action.end());
+    ASSERT_NE(found, bytes.end());
+    const auto field = found + 256;
+    for (auto b = field + 1 + 4; b != field + 256; ++b) {
+        *b = static_cast<uint8_t>(0x80 + (b - field));
+    }
+    const std::string expected(field, field + 256);
+    WriteFile("data/level/save.lvl", bytes);
+
+    LoadLevel("save");
+    ASSERT_EQ(TriggerCount, 1);
+    EXPECT_EQ(Triggers[1].Param1.Str(), "slot"); // what reads the field reads only the text
+    DispatchTriggerAction(Triggers[1]);
+    EXPECT_EQ(ReadFile((dir_ / "data" / "save.cmb").string()), expected);
 }
 
 TEST_F(LoadLevelTest, NameThatWouldLeaveTheLevelFolderIsRefused) {
