@@ -1,6 +1,7 @@
 // The main form made by the program's own creation, on the shared headless fixture. The test's
-// folder is the current directory and, through the link that the build puts beside this test
-// program, also the program's folder; its "data" subfolder is the data folder.
+// folder is the current directory. The game takes the "data" folder beside its program, and the
+// build puts there a link to the current directory's "data", so the data folder is the test
+// folder's "data" subfolder.
 #pragma once
 
 #include "game/Unit1.h"
