@@ -100,6 +100,12 @@ TEST(DateTime, EncodesDaysSinceTheEpochOf1899) {
     EXPECT_EQ(std::make_tuple(y, m, d, h, n, s, ms), std::make_tuple(2006, 6, 25, 13, 45, 30, 0));
 }
 
+// With LOCPATH set, the C library's newlocale builds a search path that it never frees; that is
+// no leak of this program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 // The default date-time text under a locale named in the environment (LOCPATH finds the one the
 // build compiled), the environment put back afterwards.
 class DateTimeText : public ::testing::Test {
