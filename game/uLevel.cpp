@@ -71,11 +71,9 @@ public:
 
     float Single() { return std::bit_cast<float>(static_cast<uint32_t>(Integer())); }
 
-    // A 256-byte text: a length byte, then 255 character bytes; the string keeps what fits.
-    template <std::size_t N> void Text(ShortString<N>& out) {
-        const uint8_t* p = Take(256);
-        out.Assign(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
-    }
+    // A 256-byte text: a length byte, then 255 character bytes; the string keeps the whole field
+    // as far as it fits.
+    template <std::size_t N> void Text(ShortString<N>& out) { out.AssignField(Take(256)); }
 
     void Skip(std::size_t count) { Take(count); }
 

@@ -99,8 +99,8 @@ void MuzzleSmoke(const TPlayer& P, float px, float py, int32_t n) {
         const int32_t alpha = 20 + Random(90);
         const int32_t direction = 155 + Random(30);
         const double yRandom = Random(10);
-        const double y = P.Y + py - 13.0 + yRandom - 5.0 * i + Random(10 * i);
-        const int32_t x = RoundInt(P.X + px - 10.0 + Random(10));
+        const double y = static_cast<double>(P.Y) + py - 13.0 + yRandom - 5.0 * i + Random(10 * i);
+        const int32_t x = RoundInt(static_cast<double>(P.X) + px - 10.0 + Random(10));
         const auto grey = static_cast<uint8_t>(10 * i);
         AddParticle(P.FacingLeft ? WrapSub(x, 7 * i) : WrapAdd(x, 7 * i), RoundInt(y), direction,
                     speed, 1, 1, life, alpha, grey, grey, grey, 1);
@@ -366,8 +366,8 @@ void EmitPlayerSmoke() {
     const int32_t life = 50 + Random(55);
     const int32_t alpha = 115 + Random(120);
     const int32_t direction = 175 + Random(10);
-    const int32_t y = RoundInt(P.Y + py - 10.0 + Random(10));
-    const int32_t x = RoundInt(P.X + px - 10.0 + Random(10));
+    const int32_t y = RoundInt(static_cast<double>(P.Y) + py - 10.0 + Random(10));
+    const int32_t x = RoundInt(static_cast<double>(P.X) + px - 10.0 + Random(10));
     AddParticle(x, y, direction, speed, 1, 4, life, alpha, 123, 123, 123, 1);
 }
 

@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsdl2-dev libsdl2-mixer-dev
           libsdl2-ttf-dev libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev xvfb xdotool libfontconfig-dev fonts-liberation2 fonts-dejavu-extra)
+# Locale sources: a test compiles a locale whose date text lies outside code page 1250.
+packages+=(locales)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

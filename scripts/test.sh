@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Golden pictures are compared here, never rewritten, whatever the caller's environment holds.
+unset VORBEL_UPDATE_GOLDEN
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 

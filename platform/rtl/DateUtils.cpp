@@ -1,11 +1,15 @@
 #include "platform/rtl/DateUtils.h"
 
+#include "platform/rtl/Cp1250.h"
+
 #include <chrono>
 #include <clocale>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <langinfo.h>
 #include <locale.h>
+#include <wchar.h>
 
 static constexpr double kMsPerDay = 86400000.0;
 
@@ -62,12 +66,23 @@ std::string DateTimeToStr(TDateTime value) {
     if (userLocale == static_cast<locale_t>(0)) {
         userLocale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
     }
-    const std::string dateFormat = nl_langinfo_l(D_FMT, userLocale);
-    const std::string timeFormat = nl_langinfo_l(T_FMT, userLocale);
-    const bool midnight = hour == 0 && minute == 0 && second == 0 && ms == 0;
-    const std::string format = midnight ? dateFormat : dateFormat + " " + timeFormat;
-    char buffer[128];
-    const std::size_t n = strftime_l(buffer, sizeof buffer, format.c_str(), &parts, userLocale);
+    // In wide characters, so the text can be taken to code page 1250 whatever the locale's own
+    // encoding is.
+    const auto* dateFormat =
+        reinterpret_cast<const wchar_t*>(nl_langinfo_l(_NL_WD_FMT, userLocale));
+    const auto* timeFormat =
+        reinterpret_cast<const wchar_t*>(nl_langinfo_l(_NL_WT_FMT, userLocale));
+    const bool midnight = hour == 0 && minute == 0 && second == 0;
+    const std::wstring format =
+        midnight ? std::wstring(dateFormat) : std::wstring(dateFormat) + L" " + timeFormat;
+    wchar_t buffer[128];
+    const std::size_t n = wcsftime_l(buffer, std::size(buffer), format.c_str(), &parts, userLocale);
     freelocale(userLocale);
-    return std::string(buffer, n);
+    std::string text;
+    text.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int byte = cp1250_detail::FromCodePoint(static_cast<char32_t>(buffer[i]));
+        text += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return text;
 }

@@ -45,6 +45,12 @@ template <std::size_t N> struct ShortString {
         Chars.fill('\0');
         std::memcpy(Chars.data(), text.data(), Length);
     }
+    // Takes a stored field as it stands: the length byte, then N character bytes, those past the
+    // text included.
+    void AssignField(const uint8_t* field) {
+        Length = std::min<uint8_t>(field[0], static_cast<uint8_t>(N));
+        std::memcpy(Chars.data(), field + 1, N);
+    }
     std::string Str() const { return std::string(Chars.data(), std::min<std::size_t>(Length, N)); }
     bool operator==(std::string_view text) const { return Str() == text; }
 };

@@ -2,6 +2,7 @@
 // options and their refusals, the colour helper and the crash reporter's slot.
 #include "tests/engine_core/EngineFixture.h"
 
+#include "platform/dinput/dinput.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Classes.h"

@@ -2,6 +2,7 @@
 // failure paths of the DirectInput stand-in.
 #include "tests/engine_core/EngineFixture.h"
 
+#include "platform/dinput/dinput.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/Forms.h"
 #include "tools/Zent/ZentInput.h"

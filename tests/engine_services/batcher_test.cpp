@@ -220,6 +220,19 @@ TEST_F(BatcherTest, SpritesTakeTheirDefaultsMirrorsAndVisibility) {
     }
 }
 
+// Frame coordinates are rounded once: 3 x (14 / 6) / 14 in exact arithmetic lies just below 0.5,
+// where a rounded product 3 x (14 / 6) would give 0.5 itself.
+TEST_F(BatcherTest, FrameCoordinatesAreRoundedOnce) {
+    WriteSolidPicture("p14x4.png", 14, 4, 0xFF0000FF);
+    const int32_t sixColumns = files_->LoadTextureParts("p14x4.png", -1, -1, 0, true, false, 1, 6);
+    batch_->AddSpriteFrame(sixColumns, kWhite, 0, 0, -1, -1, kWhite, kWhite, kWhite, false, false,
+                           3);
+    ASSERT_EQ(batch_->Primitives.size(), 1u);
+    const auto v = batch_->RecordVertices(0);
+    EXPECT_EQ(v[0].U, 0x1.fffffep-2f);
+    EXPECT_EQ(v[1].U, 0x1.555554p-1f);
+}
+
 TEST_F(BatcherTest, CornerColoursComeClockwiseButLandOnTheirCorners) {
     batch_->AddSprite(picture_, 0x11111111, 0, 0, 10, 10, -1, -1, -1, -1, 0x22222222, 0x33333333,
                       0x44444444, false, false);

@@ -74,7 +74,7 @@ TEST_F(FilesTest, AMissingTruncatedOrCorruptPictureGivesMinusOneAndTakesNoEntry)
         noise[i] = static_cast<uint8_t>(i * 31);
     }
     WriteFile("noise.png", noise);
-    WriteFile("empty.png", {});
+    WriteFile("empty.png", std::vector<uint8_t>{});
     std::filesystem::create_directory(dir_ / "folder.png");
 
     ASSERT_EQ(Load("a.png"), 0);

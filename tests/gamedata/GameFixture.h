@@ -1,38 +1,36 @@
-// A main form set up as its creation handler does, on the headless backend and the virtual
-// clock, in a folder of its own that is also the current directory; the data folder is its
-// "data" subfolder. The creation handler itself is not run (it would read the program's folder).
+// The main form made by the program's own creation, on the shared headless fixture. The test's
+// folder is the current directory. The game takes the "data" folder beside its program, and the
+// build puts there a link to the current directory's "data", so the data folder is the test
+// folder's "data" subfolder.
 #pragma once
 
 #include "game/Unit1.h"
+#include "tests/support/HeadlessFixture.h"
 
-#include <gtest/gtest.h>
-
-#include "platform/win/Clock.h"
-#include "platform/window/WindowBackend.h"
+#include "platform/win/Windows.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-class GameTest : public ::testing::Test {
+class GameTest : public HeadlessTest {
 protected:
+    // The game's globals as at program start, and a configuration file that reads.
     void SetUp() override;
     void TearDown() override;
 
-    // Writes bytes to a file under the test folder (a relative path with "/"), making folders.
-    void WriteFile(const std::string& relative, const std::string& bytes);
-    void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes);
+    // Creates the main form as the program does: its creation handler wires the engine, plays the
+    // menu cue, reads the configuration and runs the start-up loader, on the files written so far.
+    void CreateMainForm();
+
     // A small mono 16-bit WAV file.
     void WriteWav(const std::string& relative);
     // A 24-bit BMP picture of the given pixels (0xRRGGBB), one row.
     void WriteBmp(const std::string& relative, const std::vector<uint32_t>& row);
-    // Opens the music-cue file anew (after the test wrote it).
-    void ReopenMusicIni();
 
     TForm1* form_ = nullptr;
-    platform::VirtualClock clock_{10'000'000, 1};
-    platform::HeadlessBackend backend_;
-    std::filesystem::path dir_;
-    std::filesystem::path oldCwd_;
+
+private:
+    std::vector<std::string> errors_;                  // what escaped the form's handlers
+    std::vector<platform::ProcessStart> processesRun_; // recorded, not started
 };

@@ -4,6 +4,7 @@
 #include "tests/gamedata/LevelFixture.h"
 
 #include "game/uLevel.h"
+#include "game/uTriggerManager.h"
 #include "platform/dmusic/dmusic.h"
 #include "platform/rtl/SysUtils.h"
 #include "tools/Zent/ZentFiles.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -64,6 +66,7 @@ TEST_F(DataFiles, SpriteSetHasOneTexturePerSectionInFileOrderWithItsColourKey) {
                                    "[e.bmp]\nTransp=0\nTranspBlack=1\nWCount=2\nHCount=1\n"
                                    "[missing.bmp]\nTransp=1\n"
                                    "[f.bmp]\nTransp=x\nWCount=x\n");
+    CreateMainForm();
     TSpriteSet set;
     form_->LoadSpriteSet("GFX\\misc.set", set);
     ASSERT_EQ(set.size(), 7u);
@@ -100,6 +103,7 @@ TEST_F(DataFiles, SpriteSetHasOneTexturePerSectionInFileOrderWithItsColourKey) {
 }
 
 TEST_F(DataFiles, FreeSpriteSetWithoutTheEngineOnlyEmptiesTheSet) {
+    CreateMainForm();
     TSpriteSet set = {0, -1, 2};
     TZentFilesManager* files = form_->Files;
     form_->Files = nullptr;
@@ -114,9 +118,7 @@ TEST_F(DataFiles, EveryCueRestartsItsMusicAndAMissingCueSilencesIt) {
     WriteFile("data/music/music.ini",
               "[menu]\nwav=menu.wav\n[demo]\nwav=level.wav\n[nokey]\nmp3=x\n"
               "[nofile]\nwav=gone.wav\n[blank]\nwav=\n");
-    ReopenMusicIni();
-
-    form_->PlayMusic("menu");
+    CreateMainForm(); // plays the menu cue
     EXPECT_EQ(form_->MusicHandle, 0);
     form_->PlayMusic("MENU");
     EXPECT_EQ(form_->MusicHandle, 0);
@@ -139,6 +141,7 @@ TEST_F(DataFiles, ConfigurationFourthLineSwitchesTheDetailedBackground) {
         const char* fourth;
         bool detailed;
     } cases[] = {{"1", true}, {"0", false}, {"2", false}, {"256", false}, {"257", true}};
+    CreateMainForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fourth);
         WriteFile("data/config.cfg", std::string("1024\r\n768\r\n32\r\n") + c.fourth + "\r\n");
@@ -149,6 +152,8 @@ TEST_F(DataFiles, ConfigurationFourthLineSwitchesTheDetailedBackground) {
 }
 
 TEST_F(DataFiles, ConfigurationThatCannotBeReadRaises) {
+    CreateMainForm();
+    std::filesystem::remove(dir_ / "data" / "config.cfg");
     EXPECT_THROW(form_->ReadConfig(), EInOutError); // missing
     std::filesystem::create_directories(dir_ / "data" / "config.cfg");
     EXPECT_THROW(form_->ReadConfig(), EInOutError); // a folder
@@ -164,8 +169,7 @@ protected:
         WriteWav("data/music/menu.wav");
         WriteWav("data/music/demo.wav");
         WriteFile("data/music/music.ini", "[menu]\nwav=menu.wav\n[demo]\nwav=demo.wav\n");
-        ReopenMusicIni();
-        form_->PlayMusic("menu");
+        CreateMainForm(); // plays the menu cue
         platform::dmusic::TestSeam().events.clear();
     }
 
@@ -221,6 +225,33 @@ TEST_F(LoadLevelTest, MissingOrCutShortFileRaisesBeforeFadeAndMusic) {
     EXPECT_EQ(Fade, 10.0f);
     EXPECT_EQ(form_->MusicHandle, music);
     EXPECT_TRUE(SoundLog().empty());
+}
+
+TEST_F(LoadLevelTest, SavedLevelIsTheParameterFieldAsTheFileGaveIt) {
+    levelwriter::Level level;
+    levelwriter::Trigger trigger;
+    trigger.Enabled = 1;
+    trigger.Action = "save_level";
+    trigger.Param1 = "slot";
+    level.Triggers.push_back(trigger);
+    std::vector<uint8_t> bytes = levelwriter::EncodeLevel(level);
+    // The parameter field follows the action's 256-byte field; after its text it holds bytes of
+    // its own, as an editor may leave them.
+    const std::string action = "\x0Asave_level";
+    const auto found = std::search(bytes.begin(), bytes.end(), action.begin(), action.end());
+    ASSERT_NE(found, bytes.end());
+    const auto field = found + 256;
+    for (auto b = field + 1 + 4; b != field + 256; ++b) {
+        *b = static_cast<uint8_t>(0x80 + (b - field));
+    }
+    const std::string expected(field, field + 256);
+    WriteFile("data/level/save.lvl", bytes);
+
+    LoadLevel("save");
+    ASSERT_EQ(TriggerCount, 1);
+    EXPECT_EQ(Triggers[1].Param1.Str(), "slot"); // what reads the field reads only the text
+    DispatchTriggerAction(Triggers[1]);
+    EXPECT_EQ(ReadFile((dir_ / "data" / "save.cmb").string()), expected);
 }
 
 TEST_F(LoadLevelTest, NameThatWouldLeaveTheLevelFolderIsRefused) {

@@ -11,17 +11,70 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
+// The effect files in the order that gives their numbers: effect k is entry k - 1.
+const std::vector<std::string> kEffects = {
+    "SFX\\Armata1.wav",
+    "SFX\\Armata2.wav",
+    "SFX\\Armata3.wav",
+    "SFX\\Tobik_Hit1.wav",
+    "SFX\\Tobik_Przepasc.wav",
+    "SFX\\Tobik_Smierc.wav",
+    "SFX\\Hit1.wav",
+    "SFX\\Hit2.wav",
+    "SFX\\Tobik_Skok1.wav",
+    "SFX\\Tobik_Skok2.wav",
+    "SFX\\item_coin.wav",
+    "SFX\\item1.wav",
+    "SFX\\item2.wav",
+    "SFX\\item_health.wav",
+    "SFX\\item_key.wav",
+    "SFX\\Fanfary.wav",
+    "SFX\\Boom1.wav",
+    "SFX\\Guzik.WAV",
+    "SFX\\Wajcha.wav",
+    "SFX\\Brama.wav",
+    "SFX\\tmp.wav",
+    "SFX\\tmp.wav",
+    "SFX\\tmp.wav",
+    "SFX\\tmp.wav",
+    "SFX\\Menu_Hover.wav",
+    "SFX\\Menu_Click.wav",
+    "SFX\\tmp.wav",
+    "SFX\\tmp.wav",
+    "SFX\\tmp.wav",
+    "SFX\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\duch.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\ghost.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\grzybek.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\osa.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\slimak.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+    "SFX\\ai\\tmp.wav",
+};
+
 class Startup : public GameTest {
 protected:
-    // Every effect file in the data folder, the menu music playing from slot 0, and a loading
-    // strip of one grey picture.
+    // Every effect file in the data folder, the menu music (which the creation plays from slot
+    // 0), and a loading strip of one grey picture. Each test creates the main form.
     void SetUp() override {
         GameTest::SetUp();
-        for (const std::string_view file : kEffectFiles) {
-            std::string path = "data/" + std::string(file);
+        for (const std::string& file : kEffects) {
+            std::string path = "data/" + file;
             std::replace(path.begin(), path.end(), '\\', '/');
             WriteWav(path);
         }
@@ -31,8 +84,6 @@ protected:
         WriteFile("data/GFX/loading.set", "[strip.bmp]\n");
         WriteBmp("data/GFX/misc/hud.bmp", {0x101010});
         WriteFile("data/GFX/misc.set", "[hud.bmp]\n[hud.bmp]\n");
-        ReopenMusicIni();
-        form_->PlayMusic("menu");
     }
 
     // The effect file whose sound takes slot k, from the slot table.
@@ -43,27 +94,27 @@ protected:
 };
 
 TEST_F(Startup, EffectsTakeSlotsOneToFortySevenInTableOrder) {
-    InitGame();
+    CreateMainForm();
     ASSERT_GE(form_->Sound->Sounds.size(), 48u);
     EXPECT_EQ(form_->MusicHandle, 0);
     for (std::size_t k = 1; k <= 47; ++k) {
-        EXPECT_EQ(SlotFile(k), kEffectFiles[k - 1]) << "effect " << k;
+        EXPECT_EQ(SlotFile(k), kEffects[k - 1]) << "effect " << k;
         EXPECT_TRUE(form_->Sound->Sounds[k].Segment) << "effect " << k;
     }
 }
 
 TEST_F(Startup, FileThatFailsToLoadMovesEveryLaterEffectDownByOne) {
     std::filesystem::remove(dir_ / "data" / "SFX" / "Armata3.wav");
-    InitGame();
+    CreateMainForm();
     EXPECT_EQ(SlotFile(2), "SFX\\Armata2.wav");
     for (std::size_t k = 3; k <= 46; ++k) {
-        EXPECT_EQ(SlotFile(k), kEffectFiles[k]) << "slot " << k;
+        EXPECT_EQ(SlotFile(k), kEffects[k]) << "slot " << k;
     }
     EXPECT_TRUE(form_->Sound->Sounds.size() < 48 || !form_->Sound->Sounds[47].Segment);
 }
 
 TEST_F(Startup, LoadingStripIsOneFrameAcrossTheScreen) {
-    InitGame();
+    CreateMainForm();
     int width = 0, height = 0, pitch = 0;
     const uint32_t* pixels = form_->Core->Device->SeamBackBuffer(width, height, pitch);
     ASSERT_NE(pixels, nullptr);
@@ -84,7 +135,7 @@ TEST_F(Startup, LoadingStripIsOneFrameAcrossTheScreen) {
 TEST_F(Startup, StartValuesOfTheGamePlayerOneAndTheCompanion) {
     GameState = gsPlaying;
     ScrollX = 40;
-    InitGame();
+    CreateMainForm();
     EXPECT_EQ(GameState, gsIntro);
     EXPECT_EQ(ScreenCounter, 0);
     EXPECT_EQ(ScreenPhase, 1);
@@ -131,7 +182,7 @@ TEST_F(Startup, StartValuesOfTheGamePlayerOneAndTheCompanion) {
 }
 
 TEST_F(Startup, EnemySoundNamesGiveEffectNumbers) {
-    InitGame();
+    CreateMainForm();
     const struct {
         const char* name;
         int effect;
@@ -143,7 +194,7 @@ TEST_F(Startup, EnemySoundNamesGiveEffectNumbers) {
 }
 
 TEST_F(Startup, NewGameAndRespawnResetThePlayer) {
-    InitGame();
+    CreateMainForm();
     TPlayer& p = Players[1];
     const auto dirty = [&] {
         p.X = 1000;
@@ -199,7 +250,7 @@ TEST_F(Startup, NewGameAndRespawnResetThePlayer) {
 }
 
 TEST_F(Startup, RestoreBringsBackTheSnapshotButNotTheShotFields) {
-    InitGame();
+    CreateMainForm();
     TPlayer& p = Players[1];
     p.MaxWalkSpeed = 0.8f;
     p.Friction = 0.5f;
@@ -219,6 +270,7 @@ TEST_F(Startup, RestoreBringsBackTheSnapshotButNotTheShotFields) {
 }
 
 TEST_F(Startup, GameOverEntersDeathAndCoversTheScreen) {
+    CreateMainForm();
     GameState = gsPlaying;
     FadingIn = true;
     GameOver();

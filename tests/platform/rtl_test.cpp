@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, int64_t> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},
@@ -95,4 +98,62 @@ TEST(DateTime, EncodesDaysSinceTheEpochOf1899) {
     int y, m, d, h, n, s, ms;
     DecodeDateTime(EncodeDateTime(2006, 6, 25, 13, 45, 30, 0), y, m, d, h, n, s, ms);
     EXPECT_EQ(std::make_tuple(y, m, d, h, n, s, ms), std::make_tuple(2006, 6, 25, 13, 45, 30, 0));
+}
+
+// With LOCPATH set, the C library's newlocale builds a search path that it never frees; that is
+// no leak of this program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
+// The default date-time text under a locale named in the environment (LOCPATH finds the one the
+// build compiled), the environment put back afterwards.
+class DateTimeText : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Restore("LC_ALL", oldLcAll_);
+        Restore("LOCPATH", oldLocPath_);
+    }
+    void UseLocale(const char* name) {
+        ::setenv("LOCPATH", VORBEL_TEST_LOCALE_DIR, 1);
+        ::setenv("LC_ALL", name, 1);
+    }
+
+private:
+    static std::optional<std::string> Saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    std::optional<std::string> oldLcAll_ = Saved("LC_ALL");
+    std::optional<std::string> oldLocPath_ = Saved("LOCPATH");
+};
+
+TEST_F(DateTimeText, TimeIsLeftOutWhenHoursMinutesAndSecondsAreZero) {
+    UseLocale("C");
+    const struct {
+        int hour, minute, second, ms;
+        const char* text;
+    } cases[] = {{0, 0, 0, 0, "12/15/26"},
+                 {0, 0, 0, 500, "12/15/26"},
+                 {0, 0, 0, 999, "12/15/26"},
+                 {0, 0, 1, 0, "12/15/26 00:00:01"},
+                 {23, 59, 59, 0, "12/15/26 23:59:59"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateTimeToStr(EncodeDateTime(2026, 12, 15, c.hour, c.minute, c.second, c.ms)),
+                  c.text)
+            << c.hour << ":" << c.minute << ":" << c.second << "." << c.ms;
+    }
+}
+
+TEST_F(DateTimeText, IsCodePage1250WhateverTheLocalesEncoding) {
+    // Its date and time formats hold letters that code page 1250 has not.
+    UseLocale("ja_JP.UTF-8");
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2026, 12, 15, 1, 2, 3, 0)), "2026?12?15? 01?02?03?");
 }

@@ -243,6 +243,48 @@ TEST_F(ServicesTest, MuzzleSmokeTrailsAwayFromTheFacing) {
     }
 }
 
+// Position and offset are added exactly before rounding: at x 899.50006103515625 with the hand
+// offset 125 the single-precision sum drops the fraction beyond the half, and every rounded x
+// lands on an even number from 1014 up.
+TEST_F(ServicesTest, SmokePositionsSumExactlyBeforeRounding) {
+    Player().X = 899.50006103515625f;
+    Player().Y = 950.50006103515625f;
+    const auto expectExactX = [](const std::vector<int>& xs) {
+        ASSERT_FALSE(xs.empty());
+        bool odd = false;
+        for (const int x : xs) {
+            EXPECT_GE(x, 1015);
+            EXPECT_LE(x, 1024);
+            odd = odd || x % 2 != 0;
+        }
+        EXPECT_TRUE(odd);
+    };
+    {
+        SCOPED_TRACE("muzzle smoke");
+        Keys({DIK_LCONTROL});
+        PlayerInput();
+        std::vector<int> xs;
+        for (std::size_t i = 0; i < Particles.size(); ++i) {
+            xs.push_back(static_cast<int>(Particles[i].X) - 7 * static_cast<int>(i));
+        }
+        expectExactX(xs);
+    }
+    {
+        SCOPED_TRACE("exhaust smoke");
+        Particles.clear();
+        for (int i = 0; i < 300; ++i) {
+            EmitPlayerSmoke();
+        }
+        std::vector<int> xs;
+        for (const TParticle& p : Particles) {
+            xs.push_back(static_cast<int>(p.X));
+            EXPECT_GE(p.Y, 1023); // 950.50006103515625 + 82 - 10, rounded up
+            EXPECT_LE(p.Y, 1032);
+        }
+        expectExactX(xs);
+    }
+}
+
 TEST_F(ServicesTest, HoldingFireShootsEvery24Frames) {
     Keys({DIK_LCONTROL});
     std::vector<int> shotFrames;

@@ -124,14 +124,13 @@ void TZent2D::AddSpriteFrame(int32_t Texture, uint32_t ColorTL, float X, float Y
           Y <= static_cast<float>(Core->Height))) {
         return;
     }
-    const auto column = static_cast<float>(Frame % columns);
-    const auto row = static_cast<float>(Frame / columns);
-    const auto width = static_cast<float>(info.Width);
-    const auto height = static_cast<float>(info.Height);
-    const float u1 = column * cellW / width;
-    const float v1 = row * cellH / height;
-    AddSprite(Texture, ColorTL, X, Y, X2, Y2, u1, v1, u1 + cellW / width, v1 + cellH / height,
-              ColorTR, ColorBR, ColorBL, MirrorU, MirrorV);
+    // Each coordinate is rounded to single precision once, after its whole expression.
+    const auto width = static_cast<double>(info.Width);
+    const auto height = static_cast<double>(info.Height);
+    const auto u1 = static_cast<float>((Frame % columns) * static_cast<double>(cellW) / width);
+    const auto v1 = static_cast<float>((Frame / columns) * static_cast<double>(cellH) / height);
+    AddSprite(Texture, ColorTL, X, Y, X2, Y2, u1, v1, static_cast<float>(u1 + cellW / width),
+              static_cast<float>(v1 + cellH / height), ColorTR, ColorBR, ColorBL, MirrorU, MirrorV);
 }
 
 int32_t TZent2D::AddPrimitive(uint8_t PrimitiveType, uint16_t PrimitiveCount,
