@@ -52,7 +52,6 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::RemoveForm(TForm* form) {
     std::erase(forms_, form);
-    std::erase(releasing_, form);
     if (mainForm_ == form) {
         mainForm_ = nullptr;
         terminated_ = true;
@@ -72,6 +71,10 @@ TForm* TApplication::FindForm(HWND window) const {
 }
 
 void TApplication::Dispatch(const platform::InputEvent& event) {
+    if (event.kind == platform::InputEvent::Kind::Quit) {
+        CloseAll();
+        return;
+    }
     if (event.kind == platform::InputEvent::Kind::KeyDown ||
         event.kind == platform::InputEvent::Kind::KeyUp) {
         platform::TrackKeyMessage(event.scancode,
@@ -96,12 +99,16 @@ void TApplication::PaintForms() {
     }
 }
 
-void TApplication::ReleaseForms() {
-    while (!releasing_.empty()) {
-        TForm* form = releasing_.back();
-        releasing_.pop_back();
-        form->Free();
+void TApplication::CloseAll() {
+    // A report window's loop ends when its form is hidden, so the newest goes first; closing the
+    // main form ends Run, which then destroys the forms as on any other way out.
+    const std::vector<TForm*> open = forms_;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (std::find(forms_.begin(), forms_.end(), *it) != forms_.end()) {
+            (*it)->Close();
+        }
     }
+    Terminate();
 }
 
 void TApplication::ProcessMessages() {
@@ -110,7 +117,6 @@ void TApplication::ProcessMessages() {
     while (CurrentBackend().PollEvent(event)) {
         Dispatch(event);
     }
-    ReleaseForms();
     PaintForms();
 }
 
@@ -194,7 +200,6 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 void TApplication::Reset() {
     DestroyForms();
     mainForm_ = nullptr;
-    releasing_.clear();
     OnIdle = nullptr;
     OnException = nullptr;
     Title = DefaultTitle();
