@@ -106,21 +106,11 @@ void TForm::SetVisible(bool value) {
             CurrentBackend().ShowWindow(handle_, true);
         }
         MarkDirty();
-        Application->Guard(this, [this] {
-            if (OnShow) {
-                OnShow(this);
-            }
-        });
     } else {
         if (handle_ != nullptr) {
             CurrentBackend().ShowWindow(handle_, false);
         }
         mouseCapture_ = nullptr;
-        Application->Guard(this, [this] {
-            if (OnHide) {
-                OnHide(this);
-            }
-        });
     }
 }
 

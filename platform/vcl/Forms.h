@@ -87,8 +87,6 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
-    TNotifyEvent OnShow;
-    TNotifyEvent OnHide;
     TNotifyEvent OnPaint;
 
 private:

@@ -127,9 +127,12 @@ TEST(Signals, EachProgramEndsOnTermAndInterruptAsWhenItsWindowCloses) {
             continue;
         }
         ASSERT_EQ(::kill(pid, c.signal), 0);
-        const int status = WaitForEnd(pid, 10s);
+        // The game may still be loading when the signal comes (its handlers are set once its
+        // window exists); the request is taken at the first message after that. The limit
+        // allows for a slow sanitizer build; a program that ignores the request never ends.
+        const int status = WaitForEnd(pid, 30s);
         if (status == -1) {
-            ADD_FAILURE() << "still running 10 s after the signal";
+            ADD_FAILURE() << "still running 30 s after the signal";
             continue;
         }
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
