@@ -102,11 +102,8 @@ void TApplication::PaintForms() {
 void TApplication::CloseAll() {
     // A report window's loop ends when its form is hidden, so the newest goes first; closing the
     // main form ends Run, which then destroys the forms as on any other way out.
-    const std::vector<TForm*> open = forms_;
-    for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        if (std::find(forms_.begin(), forms_.end(), *it) != forms_.end()) {
-            (*it)->Close();
-        }
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        (*it)->Close();
     }
     Terminate();
 }
