@@ -20,7 +20,8 @@
 
 namespace harness {
 
-Harness::Harness(Options options) : options_(std::move(options)) {}
+Harness::Harness(Options options)
+    : options_(std::move(options)), backend_(std::make_unique<platform::HeadlessBackend>()) {}
 
 Harness::~Harness() {
     if (started_) {
@@ -35,7 +36,6 @@ void Harness::Start() {
     }
     clock_ = std::make_unique<platform::VirtualClock>();
     platform::InstallClock(clock_.get());
-    backend_ = std::make_unique<platform::HeadlessBackend>();
     platform::InstallBackend(backend_.get());
     FixRandomizeSeed(options_.seed);
     platform::InstallProcessLog(&processes_);

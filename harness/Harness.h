@@ -69,6 +69,7 @@ private:
     bool TakeSnapshots();
 
     Options options_;
+    // Made with the harness, so that a test can set its hooks before Start.
     std::unique_ptr<platform::HeadlessBackend> backend_;
     std::unique_ptr<platform::VirtualClock> clock_;
     std::size_t nextKey_ = 0;

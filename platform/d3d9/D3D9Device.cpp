@@ -81,12 +81,6 @@ bool Linear(DWORD filter) {
     return filter != D3DTEXF_NONE && filter != D3DTEXF_POINT;
 }
 
-D3DTEXTUREADDRESS Address(DWORD value) {
-    return value >= D3DTADDRESS_WRAP && value <= D3DTADDRESS_BORDER
-               ? static_cast<D3DTEXTUREADDRESS>(value)
-               : D3DTADDRESS_WRAP;
-}
-
 RasterPipeline MakePipeline(const DeviceState& s) {
     RasterPipeline p;
     const auto& ts = s.stageStates[0];
@@ -106,14 +100,13 @@ RasterPipeline MakePipeline(const DeviceState& s) {
         const auto& ss = s.samplerStates[0];
         p.magLinear = Linear(ss[D3DSAMP_MAGFILTER]);
         p.minLinear = Linear(ss[D3DSAMP_MINFILTER]);
-        p.addressU = Address(ss[D3DSAMP_ADDRESSU]);
-        p.addressV = Address(ss[D3DSAMP_ADDRESSV]);
-        p.borderColor = ss[D3DSAMP_BORDERCOLOR];
     }
     // Without a texture the vertex colour alone shows.
-    p.blend = s.renderStates[D3DRS_ALPHABLENDENABLE] != 0;
-    p.srcBlend = static_cast<D3DBLEND>(s.renderStates[D3DRS_SRCBLEND]);
-    p.destBlend = static_cast<D3DBLEND>(s.renderStates[D3DRS_DESTBLEND]);
+    // The engine blends with source alpha only; the device's own default pair (one, zero)
+    // copies the source, as drawing without blending does.
+    p.blend = s.renderStates[D3DRS_ALPHABLENDENABLE] != 0 &&
+              s.renderStates[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+              s.renderStates[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA;
     const DWORD cull = s.renderStates[D3DRS_CULLMODE];
     p.cull = cull == D3DCULL_NONE || cull == D3DCULL_CW ? static_cast<D3DCULL>(cull) : D3DCULL_CCW;
     return p;

@@ -50,32 +50,16 @@ int Fraction256(double s) {
     return std::min(255, static_cast<int>((s - std::floor(s)) * 256.0));
 }
 
-// A texel index inside 0..n-1 by the addressing mode; -1 for the border colour.
-int32_t Address(int64_t i, int n, D3DTEXTUREADDRESS mode) {
+// A texel index inside 0..n-1: coordinates wrap, the device's one addressing mode.
+int32_t Wrap(int64_t i, int n) {
     if (i >= 0 && i < n) {
         return static_cast<int32_t>(i);
     }
-    switch (mode) {
-    case D3DTADDRESS_MIRROR: {
-        int64_t m = i % (2 * static_cast<int64_t>(n));
-        m += m < 0 ? 2 * n : 0;
-        return static_cast<int32_t>(m < n ? m : 2 * n - 1 - m);
-    }
-    case D3DTADDRESS_CLAMP:
-        return static_cast<int32_t>(std::clamp<int64_t>(i, 0, n - 1));
-    case D3DTADDRESS_BORDER:
-        return i < 0 || i >= n ? -1 : static_cast<int32_t>(i);
-    default: {
-        int64_t m = i % n;
-        return static_cast<int32_t>(m < 0 ? m + n : m);
-    }
-    }
+    const int64_t m = i % n;
+    return static_cast<int32_t>(m < 0 ? m + n : m);
 }
 
 uint32_t Texel(const RasterPipeline& p, int32_t x, int32_t y) {
-    if (x < 0 || y < 0) {
-        return p.borderColor;
-    }
     return p.texels[static_cast<size_t>(y) * p.texWidth + x];
 }
 
@@ -94,59 +78,17 @@ uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx
 // The texel for texture coordinates already scaled to texels (su = u x width).
 uint32_t Sample(const RasterPipeline& p, bool linear, double su, double sv) {
     if (!linear) {
-        return Texel(p, Address(FloorIndex(su), p.texWidth, p.addressU),
-                     Address(FloorIndex(sv), p.texHeight, p.addressV));
+        return Texel(p, Wrap(FloorIndex(su), p.texWidth), Wrap(FloorIndex(sv), p.texHeight));
     }
     su -= 0.5;
     sv -= 0.5;
     const int64_t ix = FloorIndex(su), iy = FloorIndex(sv);
-    const int32_t x0 = Address(ix, p.texWidth, p.addressU);
-    const int32_t x1 = Address(ix + 1, p.texWidth, p.addressU);
-    const int32_t y0 = Address(iy, p.texHeight, p.addressV);
-    const int32_t y1 = Address(iy + 1, p.texHeight, p.addressV);
+    const int32_t x0 = Wrap(ix, p.texWidth);
+    const int32_t x1 = Wrap(ix + 1, p.texWidth);
+    const int32_t y0 = Wrap(iy, p.texHeight);
+    const int32_t y1 = Wrap(iy + 1, p.texHeight);
     return Bilinear(Texel(p, x0, y0), Texel(p, x1, y0), Texel(p, x0, y1), Texel(p, x1, y1),
                     Fraction256(su), Fraction256(sv));
-}
-
-uint32_t Factor(D3DBLEND f, uint32_t s, uint32_t d, int shift) {
-    const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-    const uint32_t sa = s >> 24, da = d >> 24;
-    switch (f) {
-    case D3DBLEND_ZERO:
-        return 0;
-    case D3DBLEND_SRCCOLOR:
-        return sc;
-    case D3DBLEND_INVSRCCOLOR:
-        return 255 - sc;
-    case D3DBLEND_SRCALPHA:
-        return sa;
-    case D3DBLEND_INVSRCALPHA:
-        return 255 - sa;
-    case D3DBLEND_DESTALPHA:
-        return da;
-    case D3DBLEND_INVDESTALPHA:
-        return 255 - da;
-    case D3DBLEND_DESTCOLOR:
-        return dc;
-    case D3DBLEND_INVDESTCOLOR:
-        return 255 - dc;
-    default:
-        return 255;
-    }
-}
-
-uint32_t BlendAny(D3DBLEND sf, D3DBLEND df, uint32_t s, uint32_t d) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t x = ((s >> shift) & 0xFF) * Factor(sf, s, d, shift) +
-                           ((d >> shift) & 0xFF) * Factor(df, s, d, shift);
-        out |= std::min<uint32_t>(255, (x + 127) / 255) << shift;
-    }
-    return out;
-}
-
-bool SrcAlphaBlend(const RasterPipeline& p) {
-    return p.srcBlend == D3DBLEND_SRCALPHA && p.destBlend == D3DBLEND_INVSRCALPHA;
 }
 
 } // namespace
@@ -387,8 +329,7 @@ bool Rasterizer::IsRectangle(const RasterPipeline& p, const RasterSetup& s1,
     }
     const bool textured = p.texels != nullptr;
     if (textured && (!(s1.u == s2.u) || !(s1.v == s2.v) || s1.refx != s2.refx ||
-                     s1.refy != s2.refy || s1.u.dy != 0.0 || s1.v.dx != 0.0 ||
-                     p.addressU == D3DTADDRESS_BORDER || p.addressV == D3DTADDRESS_BORDER)) {
+                     s1.refy != s2.refy || s1.u.dy != 0.0 || s1.v.dx != 0.0)) {
         return false;
     }
 
@@ -429,21 +370,20 @@ void Rasterizer::FillRectangle(const RasterPipeline& p, const RasterSetup& s1,
     const int w = p.texWidth, h = p.texHeight;
     // Sprites of one picture at whole-pixel steps share their column table; the key holds
     // everything the table depends on (the plane has no y slope here).
-    const ColumnKey key{s.u.a0,     s.u.dx, static_cast<double>(px0) - s.refx, n, w,
-                        p.addressU, linear};
+    const ColumnKey key{s.u.a0, s.u.dx, static_cast<double>(px0) - s.refx, n, w, linear};
     if (!(key == columnKey_)) {
         columnKey_ = key;
         columnsRun_ = true;
         for (int i = 0; i < n; ++i) {
             double su = Eval(s.u, s.refx, s.refy, px0 + i, py0) * w;
             if (!linear) {
-                columns_[i] = Address(FloorIndex(su), w, p.addressU);
+                columns_[i] = Wrap(FloorIndex(su), w);
                 columnsRun_ = columnsRun_ && columns_[i] == columns_[0] + i;
             } else {
                 su -= 0.5;
                 const int64_t ix = FloorIndex(su);
-                columns_[2 * i] = Address(ix, w, p.addressU);
-                columns_[2 * i + 1] = Address(ix + 1, w, p.addressU);
+                columns_[2 * i] = Wrap(ix, w);
+                columns_[2 * i + 1] = Wrap(ix + 1, w);
                 fractions_[i] = static_cast<uint8_t>(Fraction256(su));
             }
         }
@@ -454,8 +394,7 @@ void Rasterizer::FillRectangle(const RasterPipeline& p, const RasterSetup& s1,
         double sv = Eval(s.v, s.refx, s.refy, px0, py) * h;
         const uint32_t* src = out;
         if (!linear) {
-            const uint32_t* texRow =
-                p.texels + static_cast<size_t>(Address(FloorIndex(sv), h, p.addressV)) * w;
+            const uint32_t* texRow = p.texels + static_cast<size_t>(Wrap(FloorIndex(sv), h)) * w;
             if (contiguous) {
                 src = texRow + columns_[0];
             } else {
@@ -464,8 +403,8 @@ void Rasterizer::FillRectangle(const RasterPipeline& p, const RasterSetup& s1,
         } else {
             sv -= 0.5;
             const int64_t iy = FloorIndex(sv);
-            const uint32_t* r0 = p.texels + static_cast<size_t>(Address(iy, h, p.addressV)) * w;
-            const uint32_t* r1 = p.texels + static_cast<size_t>(Address(iy + 1, h, p.addressV)) * w;
+            const uint32_t* r0 = p.texels + static_cast<size_t>(Wrap(iy, h)) * w;
+            const uint32_t* r1 = p.texels + static_cast<size_t>(Wrap(iy + 1, h)) * w;
             const int fy = Fraction256(sv);
             for (int i = 0; i < n; ++i) {
                 const int32_t c0 = columns_[2 * i], c1 = columns_[2 * i + 1];
@@ -503,29 +442,19 @@ void Rasterizer::DrawPoint(const RasterPipeline& p, const RasterVertex& a, int f
 }
 
 void Rasterizer::Output(const RasterPipeline& p, uint32_t* dst, const uint32_t* src, int n) {
-    if (!p.blend) {
-        std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
-    } else if (SrcAlphaBlend(p)) {
+    if (p.blend) {
         BlendSpan(dst, src, n);
     } else {
-        for (int i = 0; i < n; ++i) {
-            dst[i] = BlendAny(p.srcBlend, p.destBlend, src[i], dst[i]);
-        }
+        std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
     }
 }
 
 void Rasterizer::OutputConst(const RasterPipeline& p, uint32_t* dst, uint32_t color, int n) {
     const uint32_t alpha = color >> 24;
-    if (!p.blend || (SrcAlphaBlend(p) && alpha == 255)) {
+    if (!p.blend || alpha == 255) {
         std::fill_n(dst, n, color);
-    } else if (SrcAlphaBlend(p)) {
-        if (alpha != 0) {
-            BlendConstSpan(dst, color, n);
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            dst[i] = BlendAny(p.srcBlend, p.destBlend, color, dst[i]);
-        }
+    } else if (alpha != 0) {
+        BlendConstSpan(dst, color, n);
     }
 }
 

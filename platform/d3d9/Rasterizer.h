@@ -25,12 +25,10 @@ struct RasterPipeline {
     const uint32_t* texels = nullptr; // nullptr: no texture
     int texWidth = 0, texHeight = 0;
     bool magLinear = false, minLinear = false;
-    D3DTEXTUREADDRESS addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
-    uint32_t borderColor = 0;
     // Stage 0 as a modulation: source = (texel | texelOr) x (diffuse | diffuseOr), per channel.
     uint32_t texelOr = 0, diffuseOr = 0;
+    // The source drawn over the target by its alpha (source alpha, inverse source alpha).
     bool blend = false;
-    D3DBLEND srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO;
     D3DCULL cull = D3DCULL_CCW;
 };
 
@@ -95,7 +93,6 @@ private:
     struct ColumnKey {
         double a0 = 0, dx = 0, offset = 0;
         int n = -1, width = 0;
-        D3DTEXTUREADDRESS address = D3DTADDRESS_WRAP;
         bool linear = false;
         bool operator==(const ColumnKey&) const = default;
     };

@@ -52,7 +52,6 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::RemoveForm(TForm* form) {
     std::erase(forms_, form);
-    std::erase(releasing_, form);
     if (mainForm_ == form) {
         mainForm_ = nullptr;
         terminated_ = true;
@@ -72,6 +71,10 @@ TForm* TApplication::FindForm(HWND window) const {
 }
 
 void TApplication::Dispatch(const platform::InputEvent& event) {
+    if (event.kind == platform::InputEvent::Kind::Quit) {
+        CloseAll();
+        return;
+    }
     if (event.kind == platform::InputEvent::Kind::KeyDown ||
         event.kind == platform::InputEvent::Kind::KeyUp) {
         platform::TrackKeyMessage(event.scancode,
@@ -96,12 +99,13 @@ void TApplication::PaintForms() {
     }
 }
 
-void TApplication::ReleaseForms() {
-    while (!releasing_.empty()) {
-        TForm* form = releasing_.back();
-        releasing_.pop_back();
-        form->Free();
+void TApplication::CloseAll() {
+    // A report window's loop ends when its form is hidden, so the newest goes first; closing the
+    // main form ends Run, which then destroys the forms as on any other way out.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        (*it)->Close();
     }
+    Terminate();
 }
 
 void TApplication::ProcessMessages() {
@@ -110,7 +114,6 @@ void TApplication::ProcessMessages() {
     while (CurrentBackend().PollEvent(event)) {
         Dispatch(event);
     }
-    ReleaseForms();
     PaintForms();
 }
 
@@ -194,7 +197,6 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 void TApplication::Reset() {
     DestroyForms();
     mainForm_ = nullptr;
-    releasing_.clear();
     OnIdle = nullptr;
     OnException = nullptr;
     Title = DefaultTitle();

@@ -128,9 +128,6 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
 
-    // A hint for keyboard navigation and dialog keys: the control wants Return / Escape itself.
-    bool WantReturns = false;
-
 protected:
     // Called when the size changed (after alignment of a parent).
     virtual void BoundsChanged() {}

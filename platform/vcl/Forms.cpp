@@ -49,7 +49,7 @@ platform::WindowDesc TForm::Describe() const {
     desc.fullScreen = FullScreen();
     desc.borderless = borderStyle_ == bsNone;
     desc.topMost = formStyle_ == fsStayOnTop;
-    desc.resizable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+    desc.resizable = borderStyle_ == bsSizeable;
     desc.hideCursor = Cursor() == crNone;
     return desc;
 }
@@ -83,31 +83,12 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TForm::PlaceByPosition() {
-    const platform::DisplayMode desktop = CurrentBackend().Desktop();
-    int x = left_, y = top_;
-    switch (position_) {
-    case poScreenCenter:
-    case poDesktopCenter:
-    case poMainFormCenter:
-    case poOwnerFormCenter: {
-        const TForm* over = position_ == poMainFormCenter || position_ == poOwnerFormCenter
-                                ? Application->MainForm()
-                                : nullptr;
-        if (over != nullptr && over != this && over->Visible()) {
-            x = over->Left() + (over->Width() - width_) / 2;
-            y = over->Top() + (over->Height() - height_) / 2;
-        } else {
-            x = (desktop.width - width_) / 2;
-            y = (desktop.height - height_) / 2;
-        }
-        x = std::max(0, x);
-        y = std::max(0, y);
-        break;
-    }
-    default:
+    if (position_ == poDesigned) {
         return;
     }
-    SetBounds(x, y, width_, height_);
+    const platform::DisplayMode desktop = CurrentBackend().Desktop();
+    SetBounds(std::max(0, (desktop.width - width_) / 2),
+              std::max(0, (desktop.height - height_) / 2), width_, height_);
 }
 
 void TForm::SetVisible(bool value) {
@@ -125,21 +106,11 @@ void TForm::SetVisible(bool value) {
             CurrentBackend().ShowWindow(handle_, true);
         }
         MarkDirty();
-        Application->Guard(this, [this] {
-            if (OnShow) {
-                OnShow(this);
-            }
-        });
     } else {
         if (handle_ != nullptr) {
             CurrentBackend().ShowWindow(handle_, false);
         }
         mouseCapture_ = nullptr;
-        Application->Guard(this, [this] {
-            if (OnHide) {
-                OnHide(this);
-            }
-        });
     }
 }
 
@@ -174,10 +145,6 @@ void TForm::SetPosition(TPosition value) {
     if (visible_) {
         PlaceByPosition();
     }
-}
-
-void TForm::SetWindowState(TWindowState value) {
-    windowState_ = value;
 }
 
 bool TForm::FullScreen() const {
@@ -235,51 +202,11 @@ void TForm::Forget(TControl* control) {
 }
 
 void TForm::Close() {
-    bool canClose = true;
-    if (OnCloseQuery) {
-        Application->Guard(this, [this, &canClose] { OnCloseQuery(this, canClose); });
-    }
-    if (!canClose) {
-        return;
-    }
-    TCloseAction action = caHide;
-    if (OnClose) {
-        Application->Guard(this, [this, &action] { OnClose(this, action); });
-    }
-    if (action == caNone) {
-        return;
-    }
-    if (modal_) {
-        if (ModalResult == mrNone) {
-            ModalResult = mrCancel;
-        }
-    } else if (this == Application->MainForm()) {
+    if (this == Application->MainForm()) {
         Application->Terminate();
-    } else if (action == caFree) {
-        Hide();
-        if (std::find(Application->releasing_.begin(), Application->releasing_.end(), this) ==
-            Application->releasing_.end()) {
-            Application->releasing_.push_back(this);
-        }
     } else {
         Hide();
     }
-}
-
-int TForm::ShowModal() {
-    modal_ = true;
-    ModalResult = mrNone;
-    Show();
-    SetFocus();
-    Application->ProcessMessages();
-    while (ModalResult == mrNone && visible_ && !Application->Terminated()) {
-        Application->WaitMessage(100);
-        Application->ProcessMessages();
-    }
-    const TModalResult result = ModalResult == mrNone ? mrCancel : ModalResult;
-    modal_ = false;
-    Hide();
-    return result;
 }
 
 void TForm::Paint(TCanvas& canvas) {
@@ -406,9 +333,7 @@ void TForm::HandleKey(const InputEvent& event) {
         if (TWinControl* target = KeyTarget(); key != 0 && target != nullptr) {
             target->KeyDown(key, shift);
         }
-        const TWinControl* target = KeyTarget();
-        if (key != 0 && IsDialogKey(key) &&
-            !(key == VK_RETURN && target != nullptr && target->WantReturns)) {
+        if (key != 0 && IsDialogKey(key)) {
             taken = OfferDialogKey(*this, key, shift);
         }
     });
@@ -513,26 +438,17 @@ void TForm::DispatchEvent(const InputEvent& event) {
     case InputEvent::Kind::MouseWheel:
         HandleMouse(event);
         break;
-    case InputEvent::Kind::FocusGained:
-        Application->Guard(this, [this] {
-            if (OnActivate) {
-                OnActivate(this);
-            }
-        });
-        break;
-    case InputEvent::Kind::FocusLost:
-        Application->Guard(this, [this] {
-            if (OnDeactivate) {
-                OnDeactivate(this);
-            }
-        });
-        break;
     case InputEvent::Kind::Close:
         Close();
         break;
     case InputEvent::Kind::Resized:
         TWinControl::SetBounds(left_, top_, event.x, event.y);
         MarkDirty();
+        break;
+    case InputEvent::Kind::FocusGained:
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::Quit:
+        // Focus is asked of the backend when needed; a quit request is the application's.
         break;
     }
 }

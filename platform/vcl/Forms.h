@@ -12,35 +12,14 @@
 #include <string>
 #include <vector>
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
-enum TPosition {
-    poDesigned,
-    poDefault,
-    poDefaultPosOnly,
-    poDefaultSizeOnly,
-    poScreenCenter,
-    poDesktopCenter,
-    poMainFormCenter,
-    poOwnerFormCenter
-};
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poScreenCenter, poDesktopCenter };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
 
 using TModalResult = int;
-inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;
-inline constexpr TModalResult mrCancel = 2;
-inline constexpr TModalResult mrAbort = 3;
-inline constexpr TModalResult mrRetry = 4;
-inline constexpr TModalResult mrIgnore = 5;
-inline constexpr TModalResult mrYes = 6;
-inline constexpr TModalResult mrNo = 7;
-
-using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
-using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // A window. Derived forms set their controls and bind their events in the constructor, as the
 // form resource does; OnCreate runs from AfterConstruction (Application->CreateForm calls it).
@@ -73,8 +52,6 @@ public:
     TPosition Position() const { return position_; }
     // Takes effect when the form is next shown; on a shown form a centring position re-centres it.
     void SetPosition(TPosition value);
-    TWindowState WindowState() const { return windowState_; }
-    void SetWindowState(TWindowState value);
     // Full screen: the desktop's whole screen, the client area scaled and letterboxed.
     // A full-screen device may put the window there too; the window's state counts.
     bool FullScreen() const;
@@ -89,14 +66,9 @@ public:
     bool Focused() const override;
     void SetFocus() override;
 
-    // Hides the form after OnClose allows it; closing the main form ends the application; in a
-    // modal loop Close sets ModalResult to mrCancel.
+    // Closing the main form ends the application; any other form is hidden.
     void Close();
     void Show() { SetVisible(true); }
-    // Shows the form and runs its own message loop until ModalResult is set or it is hidden.
-    int ShowModal();
-    TModalResult ModalResult = mrNone;
-    bool Modal() const { return modal_; }
 
     // The canvas of the form's whole client area (valid inside OnPaint).
     TCanvas* Canvas() { return &canvas_; }
@@ -115,13 +87,7 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
-    TNotifyEvent OnShow;
-    TNotifyEvent OnHide;
-    TCloseEvent OnClose;
-    TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnPaint;
-    TNotifyEvent OnActivate;
-    TNotifyEvent OnDeactivate;
 
 private:
     void CreateHandle();
@@ -142,10 +108,8 @@ private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
-    TWindowState windowState_ = wsNormal;
     bool fullScreen_ = false;
     bool placed_ = false;
-    bool modal_ = false;
     bool needsPaint_ = true;
     TWinControl* activeControl_ = nullptr;
     TControl* mouseCapture_ = nullptr;
@@ -179,7 +143,8 @@ public:
     TForm* MainForm() const { return mainForm_; }
 
     // The message loop: shows the main form, then dispatches events and runs the idle handler
-    // until Terminate or the main form closes; frees the forms on the way out.
+    // until Terminate or the main form closes; frees the forms on the way out. A quit request
+    // from the backend (a signal, the session ending) closes every form, newest first.
     void Run();
     // Dispatches every waiting event and paints what is invalid; runs no idle handler.
     void ProcessMessages();
@@ -233,16 +198,12 @@ public:
 
 private:
     void Dispatch(const platform::InputEvent& event);
+    void CloseAll();
     void PaintForms();
     bool DoIdle();
 
-    friend class TForm;
-    // Frees the forms that closed with caFree.
-    void ReleaseForms();
-
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
-    std::vector<TForm*> releasing_;
     bool terminated_ = false;
 };
 

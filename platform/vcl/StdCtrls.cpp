@@ -99,15 +99,6 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
 }
 
-void TButton::Click() {
-    if (ModalResult != 0) {
-        if (TForm* form = ParentForm()) {
-            form->ModalResult = ModalResult;
-        }
-    }
-    TWinControl::Click();
-}
-
 void TButton::Paint(TCanvas& canvas) {
     const TRect r = ClientRect();
     vcl_paint::Fill(canvas, r, clBtnFace);

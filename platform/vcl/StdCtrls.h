@@ -30,9 +30,9 @@ public:
 
     // The default button clicks on Return wherever the focus is on its form.
     bool Default = false;
+    // As the form resource sets it; no modal loop here reads it.
     int ModalResult = 0;
 
-    void Click() override;
     void Paint(TCanvas& canvas) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     bool DialogKey(WORD Key, TShiftState Shift) override;

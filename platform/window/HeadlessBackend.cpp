@@ -184,7 +184,7 @@ void HeadlessBackend::Present(HWND window, const uint32_t* argb, int width, int 
     ++presentCount_;
 }
 
-bool HeadlessBackend::PollEvent(InputEvent& event) {
+bool HeadlessBackend::TakeEvent(InputEvent& event) {
     if (impl_->queue.empty()) {
         return false;
     }
@@ -193,8 +193,15 @@ bool HeadlessBackend::PollEvent(InputEvent& event) {
     return true;
 }
 
+bool HeadlessBackend::PollEvent(InputEvent& event) {
+    if (impl_->queue.empty() && OnPoll) {
+        OnPoll();
+    }
+    return TakeEvent(event);
+}
+
 bool HeadlessBackend::WaitEvent(InputEvent& event, int timeoutMs) {
-    if (PollEvent(event)) {
+    if (TakeEvent(event)) {
         return true;
     }
     if (OnWait) {
@@ -202,7 +209,7 @@ bool HeadlessBackend::WaitEvent(InputEvent& event, int timeoutMs) {
     } else if (timeoutMs > 0) {
         CurrentClock().Sleep(static_cast<uint32_t>(timeoutMs));
     }
-    return PollEvent(event);
+    return TakeEvent(event);
 }
 
 const uint8_t* HeadlessBackend::KeyState() {

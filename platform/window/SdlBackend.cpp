@@ -222,6 +222,11 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
     event = InputEvent{};
     using Kind = InputEvent::Kind;
     switch (sdl.type) {
+    case SDL_QUIT:
+        // SDL's handlers of SIGTERM and SIGINT arrive here, between messages, so nothing the
+        // program writes is cut short.
+        event.kind = Kind::Quit;
+        return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         event.kind = sdl.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;

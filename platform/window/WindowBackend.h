@@ -26,7 +26,8 @@ struct InputEvent {
         FocusGained,
         FocusLost,
         Close,
-        Resized
+        Resized,
+        Quit // the program is asked to end (SIGTERM, SIGINT, the session ending); no window
     };
     Kind kind{};
     HWND window = nullptr;
@@ -182,8 +183,12 @@ public:
     // Called by WaitEvent when no event is queued, before it gives up; a test script can queue
     // events from it. Without a hook WaitEvent sleeps timeoutMs on the current clock.
     std::function<void(int timeoutMs)> OnWait;
+    // Called by PollEvent when no event is queued: a loop that only polls (a report window's)
+    // is answered from here.
+    std::function<void()> OnPoll;
 
 private:
+    bool TakeEvent(InputEvent& event);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     uint64_t presentCount_ = 0;

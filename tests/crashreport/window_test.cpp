@@ -105,6 +105,17 @@ void FixGeneralValues(TKerrowAdvExceptFrm& form) {
     }
 }
 
+// The report window on show, found through the application's forms; nullptr while none shows.
+TKerrowAdvExceptFrm* ShownReport() {
+    for (TForm* form : Application->Forms()) {
+        auto* report = dynamic_cast<TKerrowAdvExceptFrm*>(form);
+        if (report != nullptr && report->Visible()) {
+            return report;
+        }
+    }
+    return nullptr;
+}
+
 // A backend that cannot make windows.
 class NoWindows final : public platform::WindowBackend {
 public:
@@ -137,7 +148,6 @@ protected:
         form_ = new TKerrowAdvExceptFrm(nullptr);
     }
     void TearDown() override {
-        KerrowReportShown = nullptr;
         form_->Free();
         delete watcher_;
         Application->Reset();
@@ -167,7 +177,7 @@ TEST_F(ReportWindow, CompactBoxAnswersEnter) {
     EXPECT_EQ(form_->ClientHeight(), 146);
     EXPECT_EQ(form_->BorderStyle(), bsSingle);
     EXPECT_FALSE(form_->Panel5->Visible());
-    EXPECT_EQ(form_->DetailsFilled, 0);
+    EXPECT_EQ(form_->GeneralGrid->RowCount(), 2); // as designed: the details were not filled
     ExpectGolden("compact", script.captures["compact"]);
 }
 
@@ -183,7 +193,9 @@ TEST_F(ReportWindow, LabelShowsAmpersandsAndWraps) {
 
 TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
     struct Log {
+        int dumps = 0;
         void Dump(TMemoryStream* stream) {
+            ++dumps;
             const std::string rtf =
                 "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl "
                 ";\\red0\\green0\\blue128;"
@@ -242,7 +254,7 @@ TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
     script.Attach(*form_);
     form_->ShowExceptionInfo(error_);
     EXPECT_TRUE(script.Answered());
-    EXPECT_EQ(form_->DetailsFilled, 1);
+    EXPECT_EQ(log.dumps, 1); // the details were filled once
     EXPECT_FALSE(form_->Button2->Enabled());
     EXPECT_FALSE(focusAfterExpanding); // the disabled button shows no focus frame
     EXPECT_EQ(form_->ClientWidth(), 630);
@@ -269,14 +281,35 @@ TEST_F(ReportWindow, TabsOutsideTheFourPagesChangeNothing) {
 }
 
 TEST_F(ReportWindow, ACloseRequestHidesTheBox) {
-    KerrowReportShown = [this](TKerrowAdvExceptFrm& form) {
-        platform::InputEvent close;
-        close.kind = platform::InputEvent::Kind::Close;
-        close.window = form.Handle();
-        backend_.QueueEvent(close);
+    int polls = 0;
+    backend_.OnPoll = [this, &polls] {
+        if (++polls == 1) {
+            backend_.QueueEvent(
+                {.kind = platform::InputEvent::Kind::Close, .window = form_->Handle()});
+        } else if (polls > 50) {
+            form_->Hide(); // the close request was not heard: end the loop, the test fails
+        }
     };
     form_->ShowExceptionInfo(error_);
     EXPECT_FALSE(form_->Visible());
+    EXPECT_LE(polls, 50);
+}
+
+// A quit request (a signal) ends the report's loop as a close request does, and the program
+// is asked to end.
+TEST_F(ReportWindow, AQuitRequestEndsTheBoxAndTheProgram) {
+    int polls = 0;
+    backend_.OnPoll = [this, &polls] {
+        if (++polls == 1) {
+            backend_.QueueEvent({.kind = platform::InputEvent::Kind::Quit});
+        } else if (polls > 50) {
+            form_->Hide();
+        }
+    };
+    form_->ShowExceptionInfo(error_);
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_LE(polls, 50);
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(ReportWindow, AWindowThatCannotOpenDoesNotHangTheProgram) {
@@ -289,11 +322,13 @@ TEST_F(ReportWindow, AWindowThatCannotOpenDoesNotHangTheProgram) {
 
 TEST_F(ReportWindow, AnEscapedExceptionOpensTheReportAndTheProgramGoesOn) {
     int shown = 0;
-    KerrowReportShown = [this, &shown](TKerrowAdvExceptFrm& form) {
-        ++shown;
-        EXPECT_EQ(form.Label1->Caption(), "boom");
-        backend_.PressKey(SDL_SCANCODE_RETURN);
-        backend_.ReleaseKey(SDL_SCANCODE_RETURN);
+    backend_.OnPoll = [this, &shown] {
+        if (TKerrowAdvExceptFrm* report = ShownReport(); report != nullptr && report != form_) {
+            ++shown;
+            EXPECT_EQ(report->Label1->Caption(), "boom");
+            backend_.PressKey(SDL_SCANCODE_RETURN);
+            backend_.ReleaseKey(SDL_SCANCODE_RETURN);
+        }
     };
     EXPECT_FALSE(Application->Guard(nullptr, [] { throw EInOutError("boom"); }));
     EXPECT_EQ(shown, 1);

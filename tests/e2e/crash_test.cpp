@@ -19,17 +19,25 @@ protected:
         folder = fs::temp_directory_path() / ("vorbel_crash_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "data" / "level");
-        // Every report is answered with Return while it has the focus, as a player would.
-        KerrowReportShown = [this](TKerrowAdvExceptFrm&) {
-            ++reports;
-            game->Backend().PressKey(SDL_SCANCODE_RETURN);
-            game->Backend().ReleaseKey(SDL_SCANCODE_RETURN);
-        };
     }
     void TearDown() override {
         GameFixture::TearDown();
-        KerrowReportShown = nullptr;
         fs::remove_all(folder);
+    }
+
+    // Every report is answered with Return once it shows with the focus, as a player would.
+    void AnswerReports() {
+        platform::HeadlessBackend& backend = game->Backend();
+        backend.OnPoll = [this, &backend] {
+            for (TForm* form : Application->Forms()) {
+                if (dynamic_cast<TKerrowAdvExceptFrm*>(form) != nullptr && form->Visible() &&
+                    backend.HasFocus(form->Handle())) {
+                    ++reports;
+                    backend.PressKey(SDL_SCANCODE_RETURN);
+                    backend.ReleaseKey(SDL_SCANCODE_RETURN);
+                }
+            }
+        };
     }
 
     void WithConfig() {
@@ -42,6 +50,7 @@ protected:
         options.level = level;
         options.errorReports = true;
         game = std::make_unique<harness::Harness>(std::move(options));
+        AnswerReports();
         game->Start();
     }
 

@@ -156,11 +156,8 @@ TEST_F(ApplicationTest, ClosingTheMainFormEndsRun) {
 TEST_F(ApplicationTest, CloseMessageOfTheWindowClosesTheForm) {
     Application->CreateForm(Probe);
     Probe->Show();
-    TCloseAction seen = caNone;
-    Probe->OnClose = [&](TObject*, TCloseAction& action) { seen = action; };
     backend.QueueEvent({.kind = Kind::Close, .window = Probe->Handle()});
     Application->ProcessMessages();
-    EXPECT_EQ(seen, caHide);
     EXPECT_TRUE(Application->Terminated());
 }
 
@@ -219,46 +216,40 @@ TEST_F(ApplicationTest, ExceptionsEscapingHandlersGoToOnExceptionAndTheLoopGoesO
     EXPECT_EQ(caught[5].sender, static_cast<TObject*>(Application));
 }
 
-TEST_F(ApplicationTest, ShowModalRunsItsOwnLoopUntilAResultIsSet) {
-    Application->CreateForm(Probe);
-    Probe->Show();
-    auto* dialog = new TProbeForm(nullptr);
-    int waits = 0;
-    backend.OnWait = [&](int) {
-        if (++waits == 3) {
-            dialog->ModalResult = mrOk;
-        }
-    };
-    EXPECT_EQ(dialog->ShowModal(), mrOk);
-    EXPECT_FALSE(dialog->Visible());
-    EXPECT_FALSE(dialog->Modal());
-
-    // Closing a modal form ends its loop with mrCancel.
-    backend.OnWait = [&](int) { dialog->Close(); };
-    EXPECT_EQ(dialog->ShowModal(), mrCancel);
-    EXPECT_FALSE(Application->Terminated());
-    dialog->Free();
-}
-
-TEST_F(ApplicationTest, ClosingOtherFormsHidesOrFreesThem) {
+TEST_F(ApplicationTest, ClosingOtherFormsHidesThem) {
     Application->CreateForm(Probe);
     auto* other = new TProbeForm(nullptr);
     other->Show();
     other->Close();
     EXPECT_FALSE(other->Visible());
     EXPECT_FALSE(Application->Terminated());
+    other->Free();
+}
 
-    other->Show();
-    other->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
-    other->Close();
-    EXPECT_EQ(TProbeForm::destroyed, 0); // freed once its messages are done
-    Application->ProcessMessages();
-    EXPECT_EQ(TProbeForm::destroyed, 1);
-
-    TProbeForm* kept = new TProbeForm(nullptr);
-    kept->OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
-    kept->Show();
-    kept->Close();
-    EXPECT_TRUE(kept->Visible());
-    kept->Free();
+// A quit request that comes while a handler runs a loop of its own (as the report window does)
+// ends that loop first, then Run, which destroys the forms as when the main form closes.
+TEST_F(ApplicationTest, AQuitRequestEndsANestedLoopAndThenRun) {
+    Application->CreateForm(Probe);
+    TProbeForm* box = nullptr;
+    int idleCalls = 0, nestedRounds = 0;
+    Application->OnIdle = [&](TObject*, bool& done) {
+        done = false;
+        if (++idleCalls > 1) {
+            return;
+        }
+        box = new TProbeForm(nullptr);
+        box->Show();
+        backend.QueueEvent({.kind = Kind::Quit});
+        do {
+            Application->ProcessMessages();
+        } while (box->Visible() && ++nestedRounds < 100);
+    };
+    Application->Run();
+    EXPECT_EQ(idleCalls, 1);
+    EXPECT_EQ(nestedRounds, 0);
+    EXPECT_EQ(TProbeForm::destroyed, 1); // the main form; the box is its creator's to free
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->Visible());
+    box->Free();
 }

@@ -173,13 +173,6 @@ TEST_F(InputTest, ReturnNotTakenByTheFocusedControlGoesToTheDialogKeys) {
     Application->ProcessMessages();
     EXPECT_EQ(button->log, (std::vector<std::string>{"dialog return"}));
     EXPECT_EQ(focused->log, (std::vector<std::string>{"control down 13"})); // no typed character
-
-    button->log.clear();
-    focused->WantReturns = true;
-    backend.ReleaseKey(SDL_SCANCODE_RETURN);
-    backend.PressKey(SDL_SCANCODE_RETURN);
-    Application->ProcessMessages();
-    EXPECT_TRUE(button->log.empty());
 }
 
 TEST_F(InputTest, MouseGoesToTheControlUnderThePointerInItsCoordinates) {

@@ -64,7 +64,6 @@ void TKerrowAdvExceptFrm::ReadProgramFileInfo(const std::string& AFileName) {
 }
 
 void TKerrowAdvExceptFrm::FillDetails() {
-    ++DetailsFilled;
     int row = 1;
     GeneralGrid->SetRowCount(46);
     GeneralGrid->SetCells(0, 0, "TYP");

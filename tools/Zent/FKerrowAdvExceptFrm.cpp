@@ -13,8 +13,6 @@ constexpr double kDaysFrom1601To1899 = 109205.0;
 
 } // namespace
 
-std::function<void(TKerrowAdvExceptFrm& Form)> KerrowReportShown;
-
 void DrawErrorPicture(TBitmap& bitmap) {
     constexpr int kSize = 52;
     bitmap.SetSize(kSize, kSize);
@@ -234,9 +232,6 @@ void TKerrowAdvExceptFrm::ShowExceptionInfo(const std::exception& E) {
         // A window the backend could not make can never be answered: the report ends at once.
         Hide();
         return;
-    }
-    if (KerrowReportShown) {
-        KerrowReportShown(*this);
     }
     do {
         Application->ProcessMessages();

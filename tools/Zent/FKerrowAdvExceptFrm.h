@@ -15,7 +15,6 @@
 #include "platform/win/FileSearch.h"
 
 #include <exception>
-#include <functional>
 #include <string>
 
 class TKerrowAdvExceptFrm : public TForm {
@@ -66,16 +65,9 @@ public:
     void CallGridMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
     void CallGridMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
 
-    // Times FillDetails ran (the details are filled once per window).
-    int DetailsFilled = 0;
-
 private:
     TStringGrid* MakeGrid(TWinControl* page, int colCount, int defaultColWidth);
 };
-
-// Test seam: called when the report window has just been shown, before its message loop; a
-// headless test answers the window from here (for instance by queuing a Return key for it).
-extern std::function<void(TKerrowAdvExceptFrm& Form)> KerrowReportShown;
 
 // The first entry matching FileName, with any attributes; an empty record when there is none.
 void GetFileSearchRec(const std::string& FileName, TSearchRec& SearchRec);
