@@ -181,6 +181,8 @@ public:
     // The message loop: shows the main form, then dispatches events and runs the idle handler
     // until Terminate or the main form closes; frees the forms on the way out.
     void Run();
+    // What Run does before its loop; the harness starts its frame-by-frame loop with it too.
+    void ShowMainForm();
     // Dispatches every waiting event and paints what is invalid; runs no idle handler.
     void ProcessMessages();
     // One loop step: dispatches the waiting events, paints, then makes one idle call (OnIdle with
