@@ -1,5 +1,5 @@
-// The world half of the playing state's frame, in the pieces that surround the scene drawing.
-// The frame loop draws the scene between them; the benchmark and the fuzz target run them bare.
+// The world half of the playing state's frame, in the pieces that surround the scene drawing:
+// the frame loop draws the scene between them.
 #pragma once
 
 // The open pause box after its drawing: reads the pause keys and resumes or leaves the game.
