@@ -1,15 +1,10 @@
 #include "game/Unit1.h"
 
-#include "game/uBullets.h"
-#include "game/uEnemies.h"
 #include "game/uLevel.h"
-#include "game/uLevelRules.h"
-#include "game/uParticles.h"
-#include "game/uPlayer.h"
+#include "game/uPlayStep.h"
 #include "game/uScene.h"
 #include "game/uScreens.h"
 #include "game/uStartup.h"
-#include "game/uTriggerManager.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/win/VirtualKeys.h"
@@ -120,53 +115,15 @@ void TForm1::AppIdle(TObject*, bool& Done) {
     Core->EndFrame();
 }
 
-static void PlayingStepPaused() {
-    DrawGameScene();
-    PauseConfirm = false;
-    PlayerInput();
-    if (PauseConfirm) {
-        if (PauseChoice) {
-            Paused = false;
-        } else {
-            GameState = gsEndPicture;
-            ScreenCounter = 0;
-        }
-    }
-}
-
 static void PlayingStep() {
     if (Paused) {
-        PlayingStepPaused();
+        DrawGameScene();
+        PauseBoxStep();
         return;
     }
-    ++TimerFrameCount;
-    if (TimerFrameCount > TimerFrameLimit) {
-        UpdateTimers();
-        TimerFrameCount = 0;
-    }
-    TPlayer& player = Players[CurrentPlayer];
-    if (player.Energy < 1) {
-        Form1->Sound->Play(sfxDeath, 0, true);
-        GameOver();
-    }
-    if (HoldsAllItems(player) && !FanfarePlayed &&
-        (LevelType == 0 || LevelType == 1 || (LevelType == 4 && ExitOpen))) {
-        Form1->Sound->Play(sfxFanfare, 0, true);
-        FanfarePlayed = true;
-    }
-    PlayerInput();
-    UpdatePlayer();
-    EmitPlayerSmoke();
-    UpdateEnemies();
-    CheckEnemyContact();
-    UpdateLevelRules();
-    CheckBulletCollisions();
-    UpdateBullets();
-    UpdateEmitters();
+    PlayingUpdate();
     DrawGameScene();
-    MessageRequested = false;
-    const TPlayer& feet = Players[CurrentPlayer];
-    RunTriggers(RoundInt(feet.X + 45.0), RoundInt(feet.Y + 177.0));
+    PlayingTriggers();
 }
 
 void GameTick() {

@@ -51,6 +51,38 @@ void DrawLoadingStrip() {
     Form1->Core->EndFrame();
 }
 
+// What both player resets do: every step but the items, the water flag and the timer.
+void ResetPlayerCommon(TPlayer& p) {
+    ScoreTable[ScoreProfile].Scores[ScoreLevel] = 0;
+    p.Enabled = p.JumpEnabled = p.ShootEnabled = p.ShootReady = true;
+    p.Kind = 0;
+}
+
+void ResetPlayerPhysics(TPlayer& p) {
+    p.ShotReload = 25;
+    p.MaxFallSpeed = 10.0f;
+    p.MaxWalkSpeed = 4.0f;
+    p.Friction = 0.2f;
+    p.FallDelayReset = 1.0f;
+    p.SpeedX = 0;
+}
+
+void ResetPlayerEnergy(TPlayer& p) {
+    p.Coins = 0;
+    p.MaxEnergy = 5;
+    p.Energy = 5;
+    p.HitCooldown = 0;
+    p.HitCooldownLength = 100;
+    p.Alpha = 255;
+}
+
+void PlaceCompanion(const TPlayer& p) {
+    Companion.X = static_cast<float>(static_cast<double>(p.X) - 55 + Random(10));
+    Companion.Y = static_cast<float>(static_cast<double>(p.Y) - 55 + Random(10));
+}
+
+} // namespace
+
 void StartPlayer(TPlayer& p) {
     p.Enabled = p.JumpEnabled = p.ShootEnabled = p.ShootReady = true;
     p.Kind = 0;
@@ -88,38 +120,6 @@ void StartPlayer(TPlayer& p) {
     p.RightPointX[11] = -20;
     p.RightPointY[11] = 0;
 }
-
-// What both player resets do: every step but the items, the water flag and the timer.
-void ResetPlayerCommon(TPlayer& p) {
-    ScoreTable[ScoreProfile].Scores[ScoreLevel] = 0;
-    p.Enabled = p.JumpEnabled = p.ShootEnabled = p.ShootReady = true;
-    p.Kind = 0;
-}
-
-void ResetPlayerPhysics(TPlayer& p) {
-    p.ShotReload = 25;
-    p.MaxFallSpeed = 10.0f;
-    p.MaxWalkSpeed = 4.0f;
-    p.Friction = 0.2f;
-    p.FallDelayReset = 1.0f;
-    p.SpeedX = 0;
-}
-
-void ResetPlayerEnergy(TPlayer& p) {
-    p.Coins = 0;
-    p.MaxEnergy = 5;
-    p.Energy = 5;
-    p.HitCooldown = 0;
-    p.HitCooldownLength = 100;
-    p.Alpha = 255;
-}
-
-void PlaceCompanion(const TPlayer& p) {
-    Companion.X = static_cast<float>(static_cast<double>(p.X) - 55 + Random(10));
-    Companion.Y = static_cast<float>(static_cast<double>(p.Y) - 55 + Random(10));
-}
-
-} // namespace
 
 void InitGame() {
     Form1->Show();

@@ -99,6 +99,9 @@ inline constexpr uint8_t kDefaultEnemySound = 29;
 // fills EnemySoundNames and sets the start values of the game, player 1 and the companion.
 void InitGame();
 
+// Player p as the start-up loader leaves it; the fields not named keep their zero start.
+void StartPlayer(TPlayer& p);
+
 // Effect number of an enemy sound name: the first exactly equal entry of EnemySoundNames 0..47,
 // or 29.
 uint8_t FindEnemySound(std::string_view Name);

@@ -52,6 +52,7 @@ void Harness::Start() {
         };
     }
     ProgramCreateForms();
+    Application->ShowMainForm();
     if (!options_.level.empty()) {
         StartLevel();
     }

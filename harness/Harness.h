@@ -38,10 +38,12 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // Installs the headless backend, the virtual clock and the seed, and starts the program
-    // (its main form is created: engine, start-up loader).
+    // Installs the headless backend, the virtual clock and the seed, and starts the program as it
+    // starts itself: its main form is created (engine, start-up loader), then the message loop
+    // shows it, also when its creation failed.
     void Start();
-    // One idle call of the application, after delivering the keys scripted for this frame.
+    // One pass of the application's message loop (events, then one idle call), after delivering
+    // the keys scripted for this frame.
     void Step();
     // Runs until the frame count of the options or until the program ends; saves the shots.
     // Returns false when a picture could not be written.

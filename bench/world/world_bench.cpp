@@ -4,13 +4,11 @@
 #include "game/Unit1.h"
 #include "game/uBullets.h"
 #include "game/uEnemies.h"
-#include "game/uGameMain.h"
 #include "game/uLevel.h"
-#include "game/uLevelRules.h"
 #include "game/uParticles.h"
-#include "game/uPlayer.h"
+#include "game/uPlayStep.h"
+#include "game/uProgram.h"
 #include "game/uStartup.h"
-#include "game/uTriggerManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,28 +20,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BuildStressLevel() {
-    ResetLevelGlobals();
-    ResetStartupGlobals();
+    ResetGameGlobals();
     Form1 = nullptr;
     RandSeed = 1;
+    TimerFrameLimit = 1;
     CurrentPlayer = 1;
     TPlayer& p = Players[1];
-    p.Enabled = p.JumpEnabled = p.ShootEnabled = p.ShootReady = true;
-    p.Width = 156;
-    p.Height = 190;
-    p.MaxFallSpeed = 10;
-    p.MaxWalkSpeed = 4;
-    p.Friction = 0.2f;
-    p.FallDelayReset = 1;
-    p.MaxEnergy = p.Energy = 5;
+    StartPlayer(p);
+    p.Energy = 5;
     p.X = 5000;
     p.Y = 1000;
-    for (int i = 1; i <= 13; ++i) {
-        p.HotspotX[i] = static_cast<float>(20 + (i * 37) % 60);
-        p.HotspotY[i] = static_cast<float>(45 + (i * 29) % 130);
-    }
-    p.RightPointX[10] = 120;
-    p.RightPointX[11] = -20;
     CompanionEnabled = true;
     Companion.Speed = 2;
     Companion.Width = 48;
@@ -115,24 +101,6 @@ void TopUpParticles(std::size_t count) {
     }
 }
 
-void PlayingFrame(int frame) {
-    if (frame % 2 == 0) {
-        UpdateTimers();
-    }
-    PlayerInput();
-    UpdatePlayer();
-    EmitPlayerSmoke();
-    UpdateEnemies();
-    CheckEnemyContact();
-    UpdateLevelRules();
-    CheckBulletCollisions();
-    UpdateBullets();
-    UpdateEmitters();
-    MessageRequested = false;
-    const TPlayer& p = Players[CurrentPlayer];
-    RunTriggers(RoundInt(p.X + 45.0), RoundInt(p.Y + 177.0));
-}
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -165,7 +133,8 @@ int main() {
                       255, 255);
         }
         const auto start = Clock::now();
-        PlayingFrame(frame);
+        PlayingUpdate();
+        PlayingTriggers();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::printf("median_ms=%.4f\n", Median(times));

@@ -5,15 +5,12 @@
 // actions' file names are relative to the current directory.
 #include "game/Unit1.h"
 #include "game/uBullets.h"
-#include "game/uEnemies.h"
 #include "game/uGameMain.h"
 #include "game/uLevel.h"
-#include "game/uLevelRules.h"
-#include "game/uParticles.h"
-#include "game/uPlayer.h"
+#include "game/uPlayStep.h"
+#include "game/uProgram.h"
 #include "game/uStartup.h"
 #include "game/uTriggerActions.h"
-#include "game/uTriggerManager.h"
 #include "platform/dinput/dinput.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/IniFiles.h"
@@ -174,37 +171,7 @@ void BuildLevel(Input& in) {
     }
 }
 
-void StartPlayer(TPlayer& p) {
-    p.Enabled = p.JumpEnabled = p.ShootEnabled = p.ShootReady = true;
-    p.Width = 156;
-    p.Height = 190;
-    p.ShotReload = 25;
-    p.MaxFallSpeed = 10.0f;
-    p.MaxWalkSpeed = 4.0f;
-    p.Friction = 0.2f;
-    p.FallDelayReset = 1.0f;
-    p.MaxEnergy = 5;
-    p.Energy = 3;
-    p.HitCooldownLength = 120;
-    p.Animation = 1;
-    p.AnimLastFrame = {10, 20, 1, 1};
-    p.AnimTicks = {6, 1, 1, 1};
-    const float hotspots[13][2] = {{20, 45},  {75, 45},  {75, 45},  {75, 90},  {75, 135},
-                                   {75, 175}, {70, 175}, {45, 177}, {20, 175}, {20, 45},
-                                   {20, 90},  {20, 135}, {20, 175}};
-    for (int i = 0; i < 13; ++i) {
-        p.HotspotX[i + 1] = hotspots[i][0];
-        p.HotspotY[i + 1] = hotspots[i][1];
-    }
-    p.LeftPointX[1] = -10;
-    p.LeftPointY[1] = 82;
-    p.RightPointX[1] = 125;
-    p.RightPointY[1] = 82;
-    p.RightPointX[10] = 120;
-    p.RightPointX[11] = -20;
-}
-
-void PlayingFrame(int frame, uint8_t keys) {
+void PlayingFrame(uint8_t keys) {
     static constexpr uint8_t kKeys[] = {DIK_LEFT,     DIK_RIGHT,  DIK_UP,
                                         DIK_LCONTROL, DIK_ESCAPE, DIK_RETURN};
     Form1->Input->KeyState.fill(0);
@@ -213,29 +180,13 @@ void PlayingFrame(int frame, uint8_t keys) {
             Form1->Input->KeyState[kKeys[k]] = 0x80;
         }
     }
+    // The scene is not drawn: no device here.
     if (Paused) {
-        PauseConfirm = false;
-        PlayerInput();
-        if (PauseConfirm && PauseChoice) {
-            Paused = false;
-        }
-        return;
+        PauseBoxStep();
+    } else {
+        PlayingUpdate();
+        PlayingTriggers();
     }
-    if (frame % 2 == 0) {
-        UpdateTimers();
-    }
-    PlayerInput();
-    UpdatePlayer();
-    EmitPlayerSmoke();
-    UpdateEnemies();
-    CheckEnemyContact();
-    UpdateLevelRules();
-    CheckBulletCollisions();
-    UpdateBullets();
-    UpdateEmitters();
-    MessageRequested = false;
-    const TPlayer& p = Players[CurrentPlayer];
-    RunTriggers(RoundInt(p.X + 45.0), RoundInt(p.Y + 177.0));
 }
 
 } // namespace
@@ -246,22 +197,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int frames = 1 + in.Byte() % 48;
     uint8_t keys[48];
     in.Raw(keys, static_cast<std::size_t>(frames));
-    ResetLevelGlobals();
-    ResetStartupGlobals();
-    ResetPlayerGlobals();
-    ResetEnemyGlobals();
-    ResetLevelRulesGlobals();
-    ResetParticleGlobals();
-    ResetTriggerGlobals();
-    ClearBullets();
+    ResetGameGlobals();
     GameState = gsPlaying;
+    TimerFrameLimit = 1;
     CurrentPlayer = 1;
     StartPlayer(Players[1]);
     RandSeed = 1;
     BuildLevel(in);
     for (int f = 0; f < frames; ++f) {
         try {
-            PlayingFrame(f, keys[f]);
+            PlayingFrame(keys[f]);
         } catch (const Exception&) {
             // Conversion and file errors of trigger actions leave the frame, as in the game.
         }

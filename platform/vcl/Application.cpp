@@ -142,10 +142,14 @@ bool TApplication::HandleMessage() {
     return DoIdle();
 }
 
-void TApplication::Run() {
+void TApplication::ShowMainForm() {
     if (mainForm_ != nullptr) {
         mainForm_->Show();
     }
+}
+
+void TApplication::Run() {
+    ShowMainForm();
     while (!terminated_ && mainForm_ != nullptr) {
         ProcessMessages();
         if (terminated_) {

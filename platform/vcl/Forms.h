@@ -146,6 +146,8 @@ public:
     // until Terminate or the main form closes; frees the forms on the way out. A quit request
     // from the backend (a signal, the session ending) closes every form, newest first.
     void Run();
+    // What Run does before its loop; the harness starts its frame-by-frame loop with it too.
+    void ShowMainForm();
     // Dispatches every waiting event and paints what is invalid; runs no idle handler.
     void ProcessMessages();
     // One loop step: dispatches the waiting events, paints, then makes one idle call (OnIdle with

@@ -63,8 +63,14 @@ TEST_F(CrashReportTest, AMissingConfigurationFileIsReportedAndTheFormStillRuns) 
     EXPECT_EQ(reports, 1);
     ASSERT_NE(Form1, nullptr);
     EXPECT_TRUE(Form1->ScreenSprites.empty()) << "the start-up loader did not run";
-    RunFrames(30); // frames run on an empty game without reading its empty sprite sets
-    EXPECT_EQ(game->FramesRun(), 30u);
+    // The message loop shows the form, which takes the focus, and its frames run on the empty
+    // game without reading its empty sprite sets: one present each, after the first pass has
+    // also painted the newly shown form.
+    RunFrames(1);
+    const uint64_t presented = game->Backend().PresentCount();
+    RunFrames(30);
+    EXPECT_EQ(game->Backend().PresentCount() - presented, 30u);
+    EXPECT_EQ(GameState, gsIntro);
     EXPECT_FALSE(game->Ended());
 }
 

@@ -21,10 +21,6 @@ TPlayer& Player() {
     return Players[CurrentPlayer];
 }
 
-bool HoldsAllItems() {
-    return Player().Items[1] && Player().Items[2] && Player().Items[3];
-}
-
 constexpr float kFloorFeet = 630.0f; // the feet probe of a player standing on the floor at 640
 
 } // namespace
@@ -152,7 +148,7 @@ protected:
         EXPECT_TRUE(Player().Items[2]);
         EXPECT_FALSE(FanfarePlayed);
         ASSERT_NO_FATAL_FAILURE(Visit("item3"));
-        ASSERT_TRUE(HoldsAllItems());
+        ASSERT_TRUE(HoldsAllItems(Player()));
         EXPECT_TRUE(FanfarePlayed);
 
         const int door = FindTrigger("level_change", next);
@@ -170,7 +166,7 @@ TEST_F(PlaythroughTest, DemoBossAndTheClosingLevelToTheEndPicture) {
     ASSERT_NO_FATAL_FAILURE(PlayDemo("boss"));
 
     ASSERT_EQ(LevelType, 2);
-    EXPECT_FALSE(HoldsAllItems()) << "a new level starts without items";
+    EXPECT_FALSE(HoldsAllItems(Player())) << "a new level starts without items";
     // Coins for strong shots, then stand and fire at the boss as it comes.
     Press(SDL_SCANCODE_RIGHT);
     ASSERT_TRUE(RunUntil([] { return Player().X + 45.0f > 760.0f; }, 400));
@@ -224,7 +220,7 @@ TEST_F(PlaythroughTest, DemoBossAndTheClosingLevelToTheEndPicture) {
     EXPECT_EQ(ColliBoxes[gateBox].Enabled, 0);
     ASSERT_NO_FATAL_FAILURE(Visit("item2"));
     ASSERT_NO_FATAL_FAILURE(Visit("item3"));
-    ASSERT_TRUE(HoldsAllItems());
+    ASSERT_TRUE(HoldsAllItems(Player()));
     EXPECT_TRUE(FanfarePlayed);
     PutFeetInto(FindTrigger("level_change"));
     RunFrames(1);
@@ -245,7 +241,7 @@ TEST_F(PlaythroughTest, DemoAndTheGardenToTheEndPicture) {
     for (const char* item : {"item1", "item2", "item3"}) {
         ASSERT_NO_FATAL_FAILURE(Visit(item));
     }
-    ASSERT_TRUE(HoldsAllItems());
+    ASSERT_TRUE(HoldsAllItems(Player()));
     EXPECT_TRUE(FanfarePlayed);
     PutFeetInto(FindTrigger("system_quit"));
     RunFrames(1);

@@ -10,6 +10,7 @@
 #include "game/uLevelRules.h"
 #include "game/uParticles.h"
 #include "game/uPlayer.h"
+#include "game/uProgram.h"
 #include "game/uStartup.h"
 #include "game/uTriggerManager.h"
 
@@ -21,16 +22,7 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Form1 = nullptr;
-        ResetUnit1Globals();
-        ResetGameMainGlobals();
-        ResetLevelGlobals();
-        ResetStartupGlobals();
-        ResetPlayerGlobals();
-        ResetEnemyGlobals();
-        ResetLevelRulesGlobals();
-        ResetParticleGlobals();
-        ResetTriggerGlobals();
-        ClearBullets();
+        ResetGameGlobals();
         RandSeed = 12345;
         CurrentPlayer = 1;
         StartPlayer(Players[1]);
@@ -38,43 +30,10 @@ protected:
 
     static TPlayer& Player() { return Players[1]; }
 
-    // Player 1 as the start-up loader leaves it.
-    static void StartPlayer(TPlayer& p) {
-        p = TPlayer{};
-        p.Enabled = p.JumpEnabled = p.ShootEnabled = p.ShootReady = true;
-        p.Width = 156;
-        p.Height = 190;
-        p.ShotReload = 25;
-        p.MaxFallSpeed = 10.0f;
-        p.MaxWalkSpeed = 4.0f;
-        p.Friction = 0.2f;
-        p.FallDelayReset = 1.0f;
-        p.MaxEnergy = 5;
-        p.Energy = 3;
-        p.HitCooldownLength = 120;
-        p.Alpha = 255;
-        p.Animation = 1;
-        p.AnimLastFrame[0] = 10;
-        p.AnimLastFrame[1] = 20;
-        p.AnimLastFrame[2] = 1;
-        p.AnimLastFrame[3] = 1;
-        p.AnimTicks[0] = 6;
-        p.AnimTicks[1] = p.AnimTicks[2] = p.AnimTicks[3] = 1;
-        const float hotspots[13][2] = {{20, 45},  {75, 45},  {75, 45},  {75, 90},  {75, 135},
-                                       {75, 175}, {70, 175}, {45, 177}, {20, 175}, {20, 45},
-                                       {20, 90},  {20, 135}, {20, 175}};
-        for (int i = 0; i < 13; ++i) {
-            p.HotspotX[i + 1] = hotspots[i][0];
-            p.HotspotY[i + 1] = hotspots[i][1];
-        }
-        p.LeftPointX[1] = -10;
-        p.LeftPointY[1] = 82;
-        p.RightPointX[1] = 125;
-        p.RightPointY[1] = 82;
-        p.RightPointX[10] = 120;
-        p.RightPointY[10] = 0;
-        p.RightPointX[11] = -20;
-        p.RightPointY[11] = 0;
+    // Player 1 as the start-up loader leaves it, whatever an earlier case changed.
+    static void RestartPlayer() {
+        Players[1] = TPlayer{};
+        StartPlayer(Players[1]);
     }
 
     static TColliBox& AddBox(int32_t x, int32_t y, int32_t w, int32_t h) {

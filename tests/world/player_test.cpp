@@ -119,7 +119,7 @@ TEST_F(PlayerTest, HorizontalMoveAndFriction) {
     } cases[] = {{0.5f, 100, 0.3f, 1}, {-0.5f, 100, -0.3f, 1}, {0.6f, 100.6f, 0.4f, 1},
                  {0.1f, 100, 0.1f, 0}, {-0.1f, 100, 0.1f, 1},  {4.0f, 104, 3.8f, 1}};
     for (const Case& c : cases) {
-        StartPlayer(Player());
+        RestartPlayer();
         Player().X = 100;
         Player().SpeedX = c.speed;
         AddBox(0, 500, 400, 40);
@@ -180,7 +180,7 @@ TEST_F(PlayerTest, NearApexWhenTheRiseSlowsToOnePixel) {
     UpdatePlayer(); // -1.3 rounds to -1
     EXPECT_TRUE(Player().NearApex);
     EXPECT_EQ(Player().Animation, 2);
-    StartPlayer(Player());
+    RestartPlayer();
     Player().SpeedY = 0.5f; // walking off a ledge
     for (int i = 0; i < 10; ++i) {
         UpdatePlayer();
@@ -204,7 +204,7 @@ TEST_F(PlayerTest, CameraFollowsAndLimitsApplyInOrder) {
     };
     for (const Case& c : cases) {
         CameraLimits = c.limits;
-        StartPlayer(Player());
+        RestartPlayer();
         Player().X = c.x;
         Player().Y = c.y;
         Player().MaxFallSpeed = 0; // no gravity step adds speed

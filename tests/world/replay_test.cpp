@@ -1,100 +1,109 @@
-#include "WorldFixture.h"
+// The real frame loop replayed from program start: a recorded key script through the intro, the
+// menu, the loading screen and play in the first demo level, with the game's state at a few
+// milestones compared with the dumps stored in replay/. VORBEL_UPDATE_GOLDEN=1 stores them anew.
+#include "harness/Harness.h"
+#include "harness/KeyScript.h"
+#include "harness/StateDump.h"
 
-#include <cstring>
-#include <vector>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
-class ReplayTest : public WorldTest {
-protected:
-    // A small level where everything meets: a floor, a patrol and a chaser, two emitters, a coin
-    // and a bullet trigger in the way of the shots.
-    void BuildLevel() {
-        AddBox(-2000, 600, 6000, 40);
-        TEnemy& patrol = AddEnemy(400, 540, 60, 60);
-        patrol.Movement = 1;
-        patrol.Direction = 90;
-        patrol.Speed = 1.5f;
-        patrol.Health = 3;
-        patrol.HitCooldownLength = 10;
-        TEnemy& chaser = AddEnemy(700, 300, 60, 60);
-        chaser.Movement = 3;
-        chaser.Speed = 2;
-        chaser.Health = 2;
-        AiZoneCount = 1;
-        AiZones[1] = {0, 900, 400, 100, 300};
-        for (int i = 1; i <= 2; ++i) {
-            TEmitter& e = Emitters[++EmitterCount];
-            e = {1, 100 * i, 500, 40, 20, 3, 1, 2, 1, 3, 180, 1, 60, 1, 200, 1, 255, 255, 255, 1};
-        }
-        TTrigger& coin = AddTrigger("coin", "1");
-        coin.X = 250;
-        coin.Y = 700;
-        coin.Width = 40;
-        coin.Height = 200;
-        TTrigger& target = AddTrigger("fade_in");
-        target.Activation = 2;
-        target.X = 600;
-        target.Y = 600;
-        CompanionEnabled = true;
-        Companion.Speed = 2;
-        Companion.Width = 48;
-        Companion.Height = 64;
-        Companion.Target = 10;
-        Player().X = 100;
-        Player().Y = 400;
-        Player().Coins = 5;
-    }
+const fs::path kReplayDir = fs::path(__FILE__).parent_path() / "replay";
 
-    // A digest of the world after frames of play with a shot every 30 frames.
-    std::vector<float> Run(uint32_t seed, int frames) {
-        SetUp();
-        BuildLevel();
-        RandSeed = seed;
-        for (int f = 0; f < frames; ++f) {
-            if (f % 2 == 0) {
-                UpdateTimers();
-            }
-            if (f % 30 == 0) {
-                Player().ShotCooldown = 0;
-                AddBullet(RoundInt(Player().X + 125), RoundInt(Player().Y + 82), 0, 12, 8.0f, 1,
-                          ShortString<255>("normal"), 50.0f, 90, 50, 255, 255, 255, 255);
-            }
-            UpdatePlayer();
-            EmitPlayerSmoke();
-            UpdateEnemies();
-            CheckEnemyContact();
-            UpdateLevelRules();
-            CheckBulletCollisions();
-            UpdateBullets();
-            UpdateEmitters();
-            RunTriggers(RoundInt(Player().X + 45.0), RoundInt(Player().Y + 177.0));
-        }
-        std::vector<float> digest = {Player().X, Player().Y, Companion.X, Companion.Y,
-                                     static_cast<float>(Player().Energy)};
-        for (int i = 1; i <= EnemyCount; ++i) {
-            digest.insert(digest.end(),
-                          {Enemies[i].X, Enemies[i].Y, static_cast<float>(Enemies[i].Health)});
-        }
-        for (const TParticle& p : Particles) {
-            digest.insert(digest.end(),
-                          {p.X, p.Y, static_cast<float>(p.Alpha), static_cast<float>(p.Direction)});
-        }
-        for (const TBulletInfo& b : Bullets) {
-            digest.insert(digest.end(), {b.X, b.Y});
-        }
-        digest.push_back(static_cast<float>(RandSeed));
-        return digest;
-    }
-};
+bool Updating() {
+    const char* update = std::getenv("VORBEL_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
 
-TEST_F(ReplayTest, SameSeedRepeatsFrameForFrame) {
-    const std::vector<float> first = Run(77, 400);
-    const std::vector<float> second = Run(77, 400);
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    EXPECT_NE(Run(78, 400), first);
-    EXPECT_GT(first.size(), 100u); // particles live at the end
+// The path and both values of the first place where the dumps differ; empty when they agree.
+std::string FirstDifference(const json& stored, const json& now, const std::string& path = "") {
+    // A number read back may come as another number type than the one dumped.
+    const bool sameKind = stored.type() == now.type() || (stored.is_number() && now.is_number());
+    if (!sameKind || (!stored.is_structured() && stored != now)) {
+        return path + ": stored " + stored.dump() + ", now " + now.dump();
+    }
+    if (stored.is_array()) {
+        for (std::size_t i = 0; i < std::min(stored.size(), now.size()); ++i) {
+            const std::string inner =
+                FirstDifference(stored[i], now[i], path + "/" + std::to_string(i));
+            if (!inner.empty()) {
+                return inner;
+            }
+        }
+        if (stored.size() != now.size()) {
+            return path + ": stored " + std::to_string(stored.size()) + " entries, now " +
+                   std::to_string(now.size());
+        }
+    } else if (stored.is_object()) {
+        for (const auto& [key, value] : stored.items()) {
+            if (!now.contains(key)) {
+                return path + "/" + key + ": stored, now missing";
+            }
+            const std::string inner = FirstDifference(value, now[key], path + "/" + key);
+            if (!inner.empty()) {
+                return inner;
+            }
+        }
+        for (const auto& [key, value] : now.items()) {
+            if (!stored.contains(key)) {
+                return path + "/" + key + ": missing in the stored dump";
+            }
+        }
+    }
+    return {};
+}
+
+void ExpectStoredDump(const std::string& name, const json& now) {
+    const fs::path file = kReplayDir / (name + ".json");
+    if (Updating()) {
+        std::ofstream(file, std::ios::binary) << now.dump(1) << "\n";
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << "no stored dump " << file << " (VORBEL_UPDATE_GOLDEN=1 writes it)";
+    const std::string difference = FirstDifference(json::parse(in), now);
+    EXPECT_TRUE(difference.empty()) << name << ": " << difference;
+}
+
+std::vector<harness::KeyAction> KeyScript() {
+    std::ifstream in(kReplayDir / "demo.keys");
+    std::vector<harness::KeyAction> keys;
+    std::string error;
+    EXPECT_TRUE(harness::ParseKeyScript(in, keys, error)) << error;
+    return keys;
 }
 
 } // namespace
+
+TEST(Replay, TheKeyScriptFromProgramStartReachesTheStoredStates) {
+    // After the intro (the menu), on the loading screen waiting for Return, after the coins, once
+    // the wasp is down and at the end of the script.
+    const std::pair<uint64_t, std::string> milestones[] = {
+        {1150, "menu"}, {1255, "loading"}, {1500, "coins"}, {1760, "wasp_down"}, {1950, "end"}};
+    harness::Options options;
+    options.dir = std::getenv("VORBEL_DIST_DIR");
+    options.seed = 1;
+    options.keys = KeyScript();
+    harness::Harness game(std::move(options));
+    game.Start();
+    for (const auto& [frame, name] : milestones) {
+        while (game.FramesRun() < frame && !game.Ended()) {
+            game.Step();
+        }
+        ASSERT_EQ(game.FramesRun(), frame) << "the program ended early";
+        ExpectStoredDump(name, harness::DumpState());
+    }
+    EXPECT_TRUE(game.Errors().empty());
+    game.Stop();
+}

@@ -121,7 +121,7 @@ TEST_F(ServicesTest, WalkingStepsTowardTheCap) {
         {{DIK_RIGHT}, 0, 4, 120, 0, true},
     };
     for (const Case& c : cases) {
-        StartPlayer(Player());
+        RestartPlayer();
         Player().FacingLeft = true;
         Player().SpeedX = c.speedBefore;
         Player().MaxWalkSpeed = c.maxWalk;
@@ -168,7 +168,7 @@ TEST_F(ServicesTest, JumpAndDoubleJumpAtTheApex) {
 TEST_F(ServicesTest, NoJumpInTheBatFormOrWhenBarred) {
     Keys({DIK_UP});
     for (bool bat : {true, false}) {
-        StartPlayer(Player());
+        RestartPlayer();
         Player().CanJump = true;
         if (bat) {
             Player().Kind = 1;
@@ -194,7 +194,7 @@ TEST_F(ServicesTest, ShotsByCoins) {
                  {3, 1, 1, 10, 2, 60, 21}};
     Keys({DIK_LCONTROL});
     for (const Case& c : cases) {
-        StartPlayer(Player());
+        RestartPlayer();
         ClearBullets();
         Particles.clear();
         Player().X = 1000;

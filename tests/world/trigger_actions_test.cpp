@@ -274,7 +274,7 @@ TEST_F(ActionsTest, PickupsScoreSwitchOffThePictureAndRingParticles) {
         {"item3", 2, 4, 0, 50, 23, 3, 255},
     };
     for (const Case& c : cases) {
-        StartPlayer(Player());
+        RestartPlayer();
         ScoreTable[0].Scores[0] = 0;
         Particles.clear();
         TriggerCount = 0;
