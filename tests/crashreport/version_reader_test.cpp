@@ -66,6 +66,7 @@ std::vector<uint8_t> CutWithLengthsInside(const Block& root, bool wide, std::siz
     std::vector<std::size_t> starts;
     Encode(root, wide, bytes, &starts);
     bytes.resize(size);
+    bytes.shrink_to_fit(); // so that the sanitizers see a read past the end
     for (const std::size_t start : starts) {
         if (start + 2 <= size) {
             const std::size_t length = bytes[start] | bytes[start + 1] << 8;
