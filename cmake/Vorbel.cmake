@@ -43,12 +43,27 @@ function(vorbel_test name)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# vorbel_fuzz(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only in the fuzz flavour.
+# vorbel_fuzz(NAME SOURCES... [DEPS ...]): a libFuzzer target in the fuzz flavour. Its kept
+# inputs are the folders seeds/ (the start corpus) and regressions/ (inputs that once failed)
+# beside it; in the other flavours the target feeds each of them to its entry function once, as
+# a test.
 function(vorbel_fuzz name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    set(cases)
+    foreach(folder seeds regressions)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+            list(APPEND cases ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+        endif()
+    endforeach()
     if(NOT VORBEL_FUZZ)
+        add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/RunCases.cpp)
+        target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS})
+        add_test(NAME ${name} COMMAND ${name} ${cases} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         return()
     endif()
+    # scripts/fuzz.sh reads the kept folders of each target from here.
+    list(JOIN cases "\n" lines)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.cases "${lines}\n")
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -1,34 +1,51 @@
 // Version resources and program files from outside: the block walk must stay inside the data,
-// and the ELF section search inside the file.
+// and the ELF section search inside the file. An input whose first byte is odd is a program
+// file; any other is a version block.
 #include "platform/win/ElfSection.h"
+#include "platform/win/VersionResource.h"
 #include "tools/Zent/FKerrowAdvExceptVersion.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
+#include <span>
 #include <vector>
+
+namespace {
+
+// Everything the report and the watcher ask, and every byte the fixed information points at.
+void ReadAll(std::vector<uint8_t> block) {
+    const auto info = TFileVersionInfo::FromBuffer(std::move(block));
+    if (!info->CurrentStrings) {
+        __builtin_trap();
+    }
+    for (int index = 1; index <= 12; ++index) {
+        info->GetStringValue(index);
+    }
+    for (TFileFlag flag :
+         {TFileFlag::Debug, TFileFlag::InfoInferred, TFileFlag::Patched, TFileFlag::PreRelease,
+          TFileFlag::PrivateBuild, TFileFlag::SpecialBuild}) {
+        info->HasFlag(flag);
+    }
+    if (info->FixedInfo != nullptr) {
+        volatile uint8_t sum = 0;
+        for (int i = 0; i < 52; ++i) {
+            sum = sum + info->FixedInfo[i];
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    const std::vector<uint8_t> bytes(data + 1, data + size);
+    const std::span<const uint8_t> rest(data + 1, size - 1);
     if (data[0] & 1) {
-        static const std::string path = "/tmp/fuzz_version_" + std::to_string(getpid()) + ".elf";
-        if (FILE* file = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
-            const auto section = platform::ReadElfSection(path, ".vorbver", 0xFFFF);
-            if (section) {
-                TFileVersionInfo::FromBuffer(*section)->GetStringValue(4);
-            }
+        if (auto section = platform::FindElfSection(rest, platform::kVersionSectionName, 0xFFFF)) {
+            ReadAll(std::move(*section));
         }
         return 0;
     }
-    const auto info = TFileVersionInfo::FromBuffer(bytes);
-    for (int index = 1; index <= 12; ++index) {
-        info->GetStringValue(index);
-    }
+    ReadAll(std::vector<uint8_t>(rest.begin(), rest.end()));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Cp1250.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cinttypes>
@@ -179,8 +180,13 @@ std::string AnsiLowerCase(std::string_view text) {
     return out;
 }
 
+// Compared letter by letter: the readers of profiles and version tables call this for every name
+// they look up, so it makes no copies.
 bool SameText(std::string_view a, std::string_view b) {
-    return AnsiUpperCase(a) == AnsiUpperCase(b);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Cp1250ToUpper(static_cast<uint8_t>(x)) ==
+                      Cp1250ToUpper(static_cast<uint8_t>(y));
+           });
 }
 
 std::string Trim(std::string_view text) {

@@ -26,13 +26,21 @@ TIniFile::TIniFile(const std::string& FileName) : fileName_(FileName) {
     }
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
+    Parse(text);
+}
+
+TIniFile::TIniFile(const std::string& FileName, std::string_view Text) : fileName_(FileName) {
+    Parse(Text);
+}
+
+void TIniFile::Parse(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string line = Trim(std::string_view(text).substr(start, end - start));
+        const std::string line = Trim(text.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line.front() == ';') {
             continue;

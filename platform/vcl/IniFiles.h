@@ -15,6 +15,8 @@
 class TIniFile : public TObject {
 public:
     explicit TIniFile(const std::string& FileName);
+    // A profile already read: Text is the file's contents, FileName only its name.
+    TIniFile(const std::string& FileName, std::string_view Text);
     const char* ClassName() const override { return "TIniFile"; }
 
     const std::string& FileName() const { return fileName_; }
@@ -43,6 +45,7 @@ private:
         std::vector<std::pair<std::string, std::string>> Values;
     };
     const Section* Find(std::string_view section) const;
+    void Parse(std::string_view text);
 
     std::string fileName_;
     std::vector<Section> sections_;

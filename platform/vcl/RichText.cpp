@@ -1,5 +1,6 @@
 #include "platform/vcl/RichText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -49,14 +50,25 @@ public:
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
             } else {
-                ++pos_;
-                Text(stack.back(), std::string(1, c));
+                Text(stack.back(), PlainText());
             }
         }
         return std::move(lines_);
     }
 
 private:
+    // The characters from the position up to the next one that means more than itself, taken
+    // at once. A ";" ends a colour of the colour table, so it always stands alone.
+    std::string_view PlainText() {
+        const std::size_t start = pos_;
+        if (data_[pos_] == ';') {
+            ++pos_;
+        } else {
+            pos_ = std::min(data_.find_first_of("{}\\\r\n;", pos_), data_.size());
+        }
+        return data_.substr(start, pos_ - start);
+    }
+
     void ControlWord(Style& style) {
         ++pos_; // the backslash
         if (pos_ >= data_.size()) {
@@ -147,7 +159,7 @@ private:
         }
     }
 
-    void Text(const Style& style, const std::string& text) {
+    void Text(const Style& style, std::string_view text) {
         if (inColourTable_ && text == ";") {
             if (seenFirstColour_) {
                 colours_.push_back(pending_);
@@ -168,7 +180,7 @@ private:
             runs.back().halfPoints == style.halfPoints) {
             runs.back().text += text;
         } else {
-            runs.push_back(Run{text, color, style.bold, style.halfPoints});
+            runs.push_back(Run{std::string(text), color, style.bold, style.halfPoints});
         }
     }
 

@@ -8,26 +8,52 @@ namespace platform {
 
 namespace {
 
-bool ReadAt(std::ifstream& file, uint64_t offset, void* out, std::size_t size) {
-    file.clear();
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(file.gcount()) == size;
-}
+// An ELF file opened on disk, read range by range: a program file is never read whole.
+class FileImage {
+public:
+    FileImage(std::ifstream& file, uint64_t size) : file_(file), size_(size) {}
+    uint64_t Size() const { return size_; }
+    bool Read(uint64_t offset, void* out, std::size_t size) {
+        file_.clear();
+        file_.seekg(static_cast<std::streamoff>(offset));
+        file_.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(file_.gcount()) == size;
+    }
+
+private:
+    std::ifstream& file_;
+    uint64_t size_;
+};
+
+class MemoryImage {
+public:
+    explicit MemoryImage(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    uint64_t Size() const { return bytes_.size(); }
+    bool Read(uint64_t offset, void* out, std::size_t size) const {
+        if (offset > bytes_.size() || bytes_.size() - offset < size) {
+            return false;
+        }
+        std::memcpy(out, bytes_.data() + offset, size);
+        return true;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+};
 
 // Both ELF classes share the walk; only the record types differ.
-template <typename Ehdr, typename Shdr>
-std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
-                                         std::string_view name, std::size_t maxSize) {
+template <typename Ehdr, typename Shdr, typename Image>
+std::optional<std::vector<uint8_t>> Find(Image& image, std::string_view name, std::size_t maxSize) {
+    const uint64_t fileSize = image.Size();
     Ehdr header{};
-    if (!ReadAt(file, 0, &header, sizeof header) || header.e_shentsize != sizeof(Shdr) ||
+    if (!image.Read(0, &header, sizeof header) || header.e_shentsize != sizeof(Shdr) ||
         header.e_shstrndx >= header.e_shnum) {
         return std::nullopt;
     }
     auto sectionHeader = [&](uint64_t index, Shdr& out) {
         const uint64_t at = header.e_shoff + index * sizeof(Shdr);
         return at >= header.e_shoff && at + sizeof(Shdr) <= fileSize &&
-               ReadAt(file, at, &out, sizeof out);
+               image.Read(at, &out, sizeof out);
     };
     Shdr names{};
     if (!sectionHeader(header.e_shstrndx, names) || names.sh_offset > fileSize ||
@@ -35,7 +61,7 @@ std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
         return std::nullopt;
     }
     std::vector<char> nameTable(names.sh_size);
-    if (!ReadAt(file, names.sh_offset, nameTable.data(), nameTable.size())) {
+    if (!image.Read(names.sh_offset, nameTable.data(), nameTable.size())) {
         return std::nullopt;
     }
     for (uint64_t i = 0; i < header.e_shnum; ++i) {
@@ -57,10 +83,27 @@ std::optional<std::vector<uint8_t>> Find(std::ifstream& file, uint64_t fileSize,
             return std::nullopt;
         }
         std::vector<uint8_t> bytes(section.sh_size);
-        if (!ReadAt(file, section.sh_offset, bytes.data(), bytes.size())) {
+        if (!image.Read(section.sh_offset, bytes.data(), bytes.size())) {
             return std::nullopt;
         }
         return bytes;
+    }
+    return std::nullopt;
+}
+
+template <typename Image>
+std::optional<std::vector<uint8_t>> FindInImage(Image& image, std::string_view sectionName,
+                                                std::size_t maxSize) {
+    unsigned char ident[EI_NIDENT];
+    if (!image.Read(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0 ||
+        ident[EI_DATA] != ELFDATA2LSB) {
+        return std::nullopt;
+    }
+    if (ident[EI_CLASS] == ELFCLASS64) {
+        return Find<Elf64_Ehdr, Elf64_Shdr>(image, sectionName, maxSize);
+    }
+    if (ident[EI_CLASS] == ELFCLASS32) {
+        return Find<Elf32_Ehdr, Elf32_Shdr>(image, sectionName, maxSize);
     }
     return std::nullopt;
 }
@@ -77,19 +120,14 @@ ReadElfSection(const std::string& linuxPath, std::string_view sectionName, std::
     if (end < static_cast<std::streamoff>(EI_NIDENT)) {
         return std::nullopt;
     }
-    const auto fileSize = static_cast<uint64_t>(end);
-    unsigned char ident[EI_NIDENT];
-    if (!ReadAt(file, 0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0 ||
-        ident[EI_DATA] != ELFDATA2LSB) {
-        return std::nullopt;
-    }
-    if (ident[EI_CLASS] == ELFCLASS64) {
-        return Find<Elf64_Ehdr, Elf64_Shdr>(file, fileSize, sectionName, maxSize);
-    }
-    if (ident[EI_CLASS] == ELFCLASS32) {
-        return Find<Elf32_Ehdr, Elf32_Shdr>(file, fileSize, sectionName, maxSize);
-    }
-    return std::nullopt;
+    FileImage image(file, static_cast<uint64_t>(end));
+    return FindInImage(image, sectionName, maxSize);
+}
+
+std::optional<std::vector<uint8_t>>
+FindElfSection(std::span<const uint8_t> file, std::string_view sectionName, std::size_t maxSize) {
+    MemoryImage image(file);
+    return FindInImage(image, sectionName, maxSize);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,8 @@ namespace platform {
 // section does not lie inside the file. Sections larger than maxSize count as absent.
 std::optional<std::vector<uint8_t>>
 ReadElfSection(const std::string& linuxPath, std::string_view sectionName, std::size_t maxSize);
+// The same search in a file already in memory.
+std::optional<std::vector<uint8_t>>
+FindElfSection(std::span<const uint8_t> file, std::string_view sectionName, std::size_t maxSize);
 
 } // namespace platform

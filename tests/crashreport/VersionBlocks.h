@@ -28,10 +28,15 @@ inline void Align(std::vector<uint8_t>& out) {
     }
 }
 
-// wide: the 32-bit form (UTF-16 keys, a type field); otherwise the 16-bit form.
-inline void Encode(const Block& block, bool wide, std::vector<uint8_t>& out) {
+// wide: the 32-bit form (UTF-16 keys, a type field); otherwise the 16-bit form. starts, when
+// given, receives the offset of every block.
+inline void Encode(const Block& block, bool wide, std::vector<uint8_t>& out,
+                   std::vector<std::size_t>* starts = nullptr) {
     Align(out);
     const std::size_t start = out.size();
+    if (starts != nullptr) {
+        starts->push_back(start);
+    }
     Put16(out, 0);
     Put16(out, block.valueLength);
     if (wide) {
@@ -47,7 +52,7 @@ inline void Encode(const Block& block, bool wide, std::vector<uint8_t>& out) {
     Align(out);
     out.insert(out.end(), block.value.begin(), block.value.end());
     for (const Block& child : block.children) {
-        Encode(child, wide, out);
+        Encode(child, wide, out, starts);
     }
     const uint16_t length = block.length.value_or(static_cast<uint16_t>(out.size() - start));
     out[start] = static_cast<uint8_t>(length);

@@ -4,6 +4,7 @@
 #include "platform/win/VersionResource.h"
 #include "tools/Zent/FKerrowAdvExceptVersion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,60 @@ std::vector<std::string> Texts(const TVersionStrings& lines) {
 
 class BothForms : public ::testing::TestWithParam<bool> {};
 
+// All that the report and the watcher take from a reader, each byte of the fixed information
+// included, so that the sanitizers see any read outside the data.
+struct Reading {
+    std::vector<uint8_t> fixed; // the 52 bytes: versions at 8 and 16, flags mask and flags at 24
+    uint32_t flags = 0;
+    std::vector<std::string> lines;
+    std::vector<std::string> values; // key-table names 1 to 12
+    std::vector<uint32_t> tableIds, translations;
+};
+
+Reading ReadAll(const TFileVersionInfo& info) {
+    Reading r;
+    if (info.FixedInfo != nullptr) {
+        r.fixed.assign(info.FixedInfo, info.FixedInfo + 52);
+    }
+    for (TFileFlag flag :
+         {TFileFlag::Debug, TFileFlag::InfoInferred, TFileFlag::Patched, TFileFlag::PreRelease,
+          TFileFlag::PrivateBuild, TFileFlag::SpecialBuild}) {
+        r.flags = r.flags << 1 | (info.HasFlag(flag) ? 1u : 0u);
+    }
+    if (info.AllStrings) {
+        r.lines = Texts(*info.AllStrings);
+    }
+    for (int index = 1; index <= 12; ++index) {
+        r.values.push_back(info.GetStringValue(index));
+    }
+    r.tableIds = info.TableIds;
+    r.translations = info.Translations;
+    return r;
+}
+
+// The first size bytes of a block, with every block that starts inside them made to end at
+// their end at the latest: the walk then goes as deep as the data reaches.
+std::vector<uint8_t> CutWithLengthsInside(const Block& root, bool wide, std::size_t size) {
+    std::vector<uint8_t> bytes;
+    std::vector<std::size_t> starts;
+    Encode(root, wide, bytes, &starts);
+    bytes.resize(size);
+    bytes.shrink_to_fit(); // so that the sanitizers see a read past the end
+    for (const std::size_t start : starts) {
+        if (start + 2 <= size) {
+            const std::size_t length = bytes[start] | bytes[start + 1] << 8;
+            const std::size_t inside = std::min(length, size - start);
+            bytes[start] = static_cast<uint8_t>(inside);
+            bytes[start + 1] = static_cast<uint8_t>(inside >> 8);
+        }
+    }
+    return bytes;
+}
+
+template <typename T> bool IsPrefix(const std::vector<T>& part, const std::vector<T>& whole) {
+    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
 } // namespace
 
 TEST_P(BothForms, TwoTablesAnswerFromTheFirstAndKeepAllLines) {
@@ -49,6 +104,51 @@ TEST_P(BothForms, TwoTablesAnswerFromTheFirstAndKeepAllLines) {
     EXPECT_EQ(info->CurrentStrings->at(0).Object, 0x04E40409u);
     EXPECT_EQ(info->Translations, (std::vector<uint32_t>{0x04E40409, 0x04E20415}));
     ASSERT_NE(info->FixedInfo, nullptr);
+}
+
+TEST_P(BothForms, EveryCutReadsOnlyWhatTheDataHolds) {
+    const bool wide = GetParam();
+    const Block root =
+        Root({StringInfo({Table("040904E4", {Text("FileDescription", "Whole", wide),
+                                             Binary("Comments", {0x09, 0x04}),
+                                             Text("FileVersion", "1.0.0.92", wide)})}),
+              VarInfo({0x04E40409, 0x04E20415})},
+             0xFEEF04BD, 0x1 | 0x4 | 0x20);
+    const std::vector<uint8_t> whole = Encode(root, wide);
+    const Reading full = ReadAll(*TFileVersionInfo::FromBuffer(whole));
+    ASSERT_EQ(full.lines.size(), 3u);
+    ASSERT_EQ(full.translations.size(), 2u);
+    const std::size_t fixedEnd = (wide ? 40 : 20) + 52; // root header and key, fixed information
+
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        // Cut as it stands, the root runs past the data and nothing is taken.
+        const auto cut = TFileVersionInfo::FromBuffer({whole.begin(), whole.begin() + size});
+        const Reading plain = ReadAll(*cut);
+        EXPECT_TRUE(plain.fixed.empty());
+        EXPECT_EQ(plain.flags, 0u);
+        EXPECT_TRUE(plain.lines.empty());
+
+        // With the lengths ending inside, what is read is a beginning of the whole reading.
+        const Reading inside =
+            ReadAll(*TFileVersionInfo::FromBuffer(CutWithLengthsInside(root, wide, size)));
+        if (size < fixedEnd) {
+            EXPECT_TRUE(inside.fixed.empty());
+            EXPECT_EQ(inside.flags, 0u);
+        } else {
+            EXPECT_EQ(inside.fixed, full.fixed);
+            EXPECT_EQ(inside.flags, full.flags);
+        }
+        ASSERT_LE(inside.lines.size(), full.lines.size());
+        for (std::size_t i = 0; i < inside.lines.size(); ++i) {
+            EXPECT_EQ(full.lines[i].rfind(inside.lines[i], 0), 0u) << inside.lines[i];
+        }
+        EXPECT_TRUE(IsPrefix(inside.tableIds, full.tableIds));
+        EXPECT_TRUE(IsPrefix(inside.translations, full.translations));
+    }
+    EXPECT_EQ(full.values[2], "Whole");
+    EXPECT_EQ(full.values[3], "1.0.0.92");
+    EXPECT_EQ(full.fixed.size(), 52u);
 }
 
 INSTANTIATE_TEST_SUITE_P(VersionReader, BothForms, ::testing::Values(true, false),
@@ -115,6 +215,23 @@ TEST(VersionReader, RejectedBlocksLeaveTheListsEmpty) {
     // A wrong signature still decodes the flags; a rejected root does not even keep them.
     EXPECT_TRUE(Parse(wrongSignature, true)->HasFlag(TFileFlag::PreRelease));
     EXPECT_EQ(Parse(wrongKey, true)->FixedInfo, nullptr);
+}
+
+TEST(VersionReader, AFixedInformationCutShortCountsAsNone) {
+    // The root's key ends at the end of the data or one byte before it, and the root's length
+    // says the block ends there too: aligning after the key goes past the end.
+    const std::pair<bool, std::size_t> cases[] = {{true, 38}, {true, 39}, {false, 20}, {false, 71}};
+    for (const auto& [wide, size] : cases) {
+        SCOPED_TRACE(size);
+        const auto info = TFileVersionInfo::FromBuffer(
+            CutWithLengthsInside(Root({}, 0xFEEF04BD, 0x3F), wide, size));
+        const Reading reading = ReadAll(*info);
+        ASSERT_TRUE(info->CurrentStrings);
+        EXPECT_EQ(info->FixedInfo, nullptr);
+        EXPECT_EQ(reading.flags, 0u);
+        EXPECT_TRUE(reading.lines.empty());
+        EXPECT_EQ(reading.values, std::vector<std::string>(12));
+    }
 }
 
 TEST(VersionReader, AnUnknownRootChildEndsTheWalk) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, int64_t> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},
@@ -82,6 +83,19 @@ TEST(Cp1250, LiteralsAreConvertedAtCompileTime) {
     EXPECT_EQ(Utf8ToCp1250("Łódź"), "Łódź"_cp);
     EXPECT_EQ(AnsiUpperCase("zażółć"_cp), "ZAŻÓŁĆ"_cp);
     EXPECT_EQ(AnsiLowerCase("ŚĆ"_cp), "ść"_cp);
+}
+
+TEST(SameText, IgnoresTheCaseOfEveryLetterOfTheCodePage) {
+    const std::tuple<std::string_view, std::string_view, bool> cases[] = {
+        {"LegalTradeMarks", "LegalTrademarks", true},
+        {"zażółć"_cp, "ZAŻÓŁĆ"_cp, true},
+        {"", "", true},
+        {"wav", "wa", false},
+        {"wa", "wav", false},
+        {"ż"_cp, "z", false}};
+    for (const auto& [a, b, same] : cases) {
+        EXPECT_EQ(SameText(a, b), same) << a << " " << b;
+    }
 }
 
 TEST(FileNames, AcceptBothSeparators) {

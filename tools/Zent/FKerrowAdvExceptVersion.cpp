@@ -35,7 +35,8 @@ uint32_t HexValue(const std::string& digits) {
 }
 
 // The state of one walk over the block tree. Every read is checked against the buffer: a block
-// that runs past the data stops the walk there.
+// that runs past the data stops the walk there. Aligning may move the position past the end, so
+// positions are compared with the size before anything is subtracted from it.
 class BlockWalker {
 public:
     BlockWalker(const std::vector<uint8_t>& buffer, bool wide) : data_(buffer), wide_(wide) {}
@@ -50,11 +51,14 @@ public:
     int HeaderSize = 0;
 
     bool Wide() const { return wide_; }
-    std::size_t Size() const { return data_.size(); }
     const uint8_t* At(std::size_t pos) const { return data_.data() + pos; }
+    // count bytes from pos lie inside the data.
+    bool Fits(std::size_t pos, std::size_t count) const {
+        return pos <= data_.size() && data_.size() - pos >= count;
+    }
 
     bool Word(std::size_t pos, uint16_t& out) const {
-        if (pos > data_.size() || data_.size() - pos < 2) {
+        if (!Fits(pos, 2)) {
             return false;
         }
         out = static_cast<uint16_t>(data_[pos] | (data_[pos + 1] << 8));
@@ -79,7 +83,7 @@ public:
     bool ReadBlockHeader() {
         const std::size_t start = Pos;
         uint16_t length = 0, valueLength = 0, type = 1;
-        if (!Word(start, length) || length == 0 || length > data_.size() - start) {
+        if (!Word(start, length) || length == 0 || !Fits(start, length)) {
             Stop = true;
             return false;
         }
@@ -133,8 +137,8 @@ public:
             return true;
         }
         if (Type == 0) {
-            if (ValueLength >= 1 && ValueLength <= 4 && Pos <= data_.size() &&
-                data_.size() - Pos >= static_cast<std::size_t>(ValueLength)) {
+            if (ValueLength >= 1 && ValueLength <= 4 &&
+                Fits(Pos, static_cast<std::size_t>(ValueLength))) {
                 static constexpr char kHex[] = "0123456789ABCDEF";
                 value = "$";
                 for (int i = ValueLength - 1; i >= 0; --i) {
@@ -280,8 +284,9 @@ void TFileVersionInfo::ParseVersionInfo() {
         return;
     }
     const std::size_t rootEnd = static_cast<std::size_t>(w.Length); // the root starts the buffer
+    // A fixed information cut short by the end of the data counts as none.
     if (w.Key != "VS_VERSION_INFO" || w.ValueLength != static_cast<int>(kFixedInfoSize) ||
-        w.Size() - w.Pos < kFixedInfoSize) {
+        !w.Fits(w.Pos, kFixedInfoSize)) {
         return;
     }
     FixedInfo = w.At(w.Pos);
