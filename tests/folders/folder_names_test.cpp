@@ -102,19 +102,45 @@ levelwriter::Level SavingLevel() {
     return level;
 }
 
+// A copy of dist/ in folder, with a level "paths" that has music and saves.
+void CopyDist(const fs::path& folder) {
+    fs::create_directories(folder.parent_path());
+    fs::copy(std::getenv("VORBEL_DIST_DIR"), folder,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    levelwriter::WriteLevel((folder / "data" / "level" / "paths.lvl").string(), SavingLevel());
+    std::ofstream(folder / "data" / "music" / "music.ini", std::ios::app)
+        << "\n[paths]\nwav=garden.wav\n";
+}
+
 class FolderNames : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/vorbel-folders-XXXXXX";
         root = ::mkdtemp(pattern);
         game = root / "Gry" / GetParam();
-        fs::create_directories(game.parent_path());
-        fs::copy(std::getenv("VORBEL_DIST_DIR"), game,
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        CopyDist(game);
     }
     void TearDown() override { fs::remove_all(root); }
 
+    // The harness of folder plays the level "paths" for 200 frames; its state dump.
+    nlohmann::json PlayIn(const fs::path& folder) {
+        const fs::path state = root / "state.json";
+        const fs::path output = root / "harness.txt";
+        const pid_t harness = Spawn(folder / "harness",
+                                    {"--dir", folder.string(), "--level", "paths", "--frames",
+                                     "200", "--state", "200=" + state.string()},
+                                    root, output);
+        const int exitCode = WaitExitCode(harness);
+        printed = ReadAll(output);
+        if (exitCode != 0) {
+            ADD_FAILURE() << printed;
+            return {};
+        }
+        return nlohmann::json::parse(ReadAll(state));
+    }
+
     fs::path root, game;
+    std::string printed; // by the last harness run
 };
 
 } // namespace
@@ -130,22 +156,16 @@ TEST_P(FolderNames, TheLauncherStartsThatFoldersGameInItsDirectory) {
 }
 
 TEST_P(FolderNames, EveryFileLoadsALevelPlaysAndSaves) {
-    levelwriter::WriteLevel((game / "data" / "level" / "paths.lvl").string(), SavingLevel());
-    std::ofstream(game / "data" / "music" / "music.ini", std::ios::app)
-        << "\n[paths]\nwav=garden.wav\n";
-    const fs::path state = root / "state.json";
-    const pid_t harness = Spawn(game / "harness",
-                                {"--dir", game.string(), "--level", "paths", "--frames", "200",
-                                 "--state", "200=" + state.string()},
-                                root, root / "harness.txt");
-    ASSERT_EQ(WaitExitCode(harness), 0) << ReadAll(root / "harness.txt");
-
-    const nlohmann::json dump = nlohmann::json::parse(ReadAll(state));
+    const fs::path plain = root / "plain";
+    CopyDist(plain);
+    const nlohmann::json expected = PlayIn(plain)["Loaded"];
+    const nlohmann::json dump = PlayIn(game);
+    ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["CurrentLevel"], "paths");
     EXPECT_EQ(dump["GameState"], 4);
     const nlohmann::json& loaded = dump["Loaded"];
     EXPECT_EQ(loaded["FailedPictures"], 0);
-    EXPECT_GT(loaded["Textures"].get<int>(), 0);
+    EXPECT_EQ(loaded["Textures"], expected["Textures"]) << "as many as in a plain folder";
     EXPECT_EQ(loaded["SoundSlots"], kEffects + 1) << "the level's music and the effects";
     EXPECT_EQ(loaded["Sounds"], loaded["SoundSlots"]);
 
@@ -153,7 +173,7 @@ TEST_P(FolderNames, EveryFileLoadsALevelPlaysAndSaves) {
     ASSERT_EQ(saved.size(), 256u);
     EXPECT_EQ(saved.substr(0, 6), "\x05paths");
     // The game's end starts the exit screen of its own data folder.
-    EXPECT_NE(ReadAll(root / "harness.txt").find("started=data/splash.exe"), std::string::npos);
+    EXPECT_NE(printed.find("started=data/splash.exe"), std::string::npos) << printed;
 }
 
 TEST_P(FolderNames, TheExitScreenStartsAndShowsItsPicture) {
