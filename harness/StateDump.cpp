@@ -7,6 +7,10 @@
 #include "game/uStartup.h"
 #include "game/uTriggerManager.h"
 #include "platform/rtl/Cp1250.h"
+#include "tools/Zent/ZentFiles.h"
+#include "tools/Zent/ZentSound.h"
+
+#include <algorithm>
 
 namespace harness {
 
@@ -215,6 +219,27 @@ template <class Array, class Fn> json Table(const Array& table, int64_t count, F
     return list;
 }
 
+// What the game's files gave: textures in use, sprite-set pictures that failed to load, and the
+// sound slots that hold a sound.
+json Loaded() {
+    if (Form1 == nullptr || Form1->Files == nullptr || Form1->Sound == nullptr) {
+        return nullptr;
+    }
+    int64_t failed = 0;
+    for (const TSpriteSet* set :
+         {&Form1->BackThemeSprites, &Form1->FrontThemeSprites, &Form1->EnemySprites,
+          &Form1->ScreenSprites, &Form1->MiscSprites, &Form1->BulletSprites,
+          &Form1->ParticleSprites, &Form1->PlayerSprites}) {
+        failed += std::count(set->begin(), set->end(), -1);
+    }
+    const auto& sounds = Form1->Sound->Sounds;
+    return json{{"Textures", Form1->Files->UsedTextureCount()},
+                {"FailedPictures", failed},
+                {"SoundSlots", sounds.size()},
+                {"Sounds", std::count_if(sounds.begin(), sounds.end(),
+                                         [](const TZentSFXFile& s) { return bool(s.Segment); })}};
+}
+
 } // namespace
 
 json DumpState() {
@@ -291,6 +316,7 @@ json DumpState() {
     state["ScoreLevel"] = ScoreLevel;
     state["Score"] = ScoreTable[ScoreProfile < ScoreTable.size() ? ScoreProfile : 0]
                          .Scores[ScoreLevel <= 100 ? ScoreLevel : 0];
+    state["Loaded"] = Loaded();
     return state;
 }
 

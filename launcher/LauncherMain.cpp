@@ -3,13 +3,17 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
 
-std::string GameCommandLine(std::string_view ownFileName) {
+std::string GameFileName(std::string_view ownFileName) {
     // The folder already ends with a separator; the second one is read as one.
-    return "\"" + ExtractFilePath(ownFileName) + "\\vorbel.dll\"";
+    return ExtractFilePath(ownFileName) + "\\vorbel.dll";
 }
 
 int LauncherMain() {
-    // The result is not examined: a missing or failed game start changes nothing here.
-    WinExec(GameCommandLine(platform::ExecutablePath()).c_str(), SW_SHOWNORMAL);
+    // The game is started by its file name, never by a command line that would be split again:
+    // a Linux folder name may hold quotation marks and blanks. With no working directory given
+    // the game inherits ours. The result is not examined: a missing or failed game start
+    // changes nothing here.
+    ShellExecuteA(nullptr, nullptr, GameFileName(platform::ExecutablePath()).c_str(), nullptr,
+                  nullptr, SW_SHOWNORMAL);
     return 0;
 }

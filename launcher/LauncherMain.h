@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The command line that starts the game program beside the program file ownFileName.
-std::string GameCommandLine(std::string_view ownFileName);
+// The file name of the game program beside the program file ownFileName.
+std::string GameFileName(std::string_view ownFileName);
 
 // The program's whole work; returns the exit code (always 0).
 int LauncherMain();

@@ -1,5 +1,6 @@
 #include "platform/dmusic/dmusic.h"
 
+#include "platform/rtl/Cp1250.h"
 #include "platform/win/PathResolver.h"
 
 #include <SDL2/SDL.h>
@@ -30,40 +31,6 @@ constexpr int kMixFrames = 1024;
 // Runs on the mixer's thread after each block.
 void CountMixed(void*, Uint8*, int length) {
     g_mixedFrames += static_cast<uint64_t>(length / kBytesPerDeviceFrame);
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Zero-terminated UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const WCHAR* text) {
-    std::string out;
-    for (; *text != 0; ++text) {
-        char32_t cp = *text;
-        if (cp >= 0xD800 && cp <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[1] - 0xDC00);
-            ++text;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
 }
 
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -208,7 +175,9 @@ HRESULT IDirectMusicLoader8::LoadObjectFromFile(DMusicClassId classId,
         fileName == nullptr) {
         return E_INVALIDARG;
     }
-    std::string name = Utf16ToUtf8(fileName);
+    // The wide name came from the system's ANSI text: back to those bytes, whose Linux part the
+    // resolver keeps as it stands.
+    std::string name = Utf16ToCp1250(fileName);
     std::vector<uint8_t> bytes;
     if (!ReadRegularFile(platform::ResolvePath(name), bytes)) {
         return DMUS_E_LOADER_FAILEDOPEN;

@@ -105,7 +105,7 @@ private:
     void FreeChunk();
 
     ULONG refs_ = 1;
-    std::string fileName_; // as the loader was given it, in UTF-8
+    std::string fileName_; // as the loader was given it, in code page 1250
     std::vector<uint8_t> file_;
     platform::dmusic::WavSound sound_;
     DWORD repeats_ = 0;
@@ -187,7 +187,7 @@ namespace platform::dmusic {
 struct SoundEvent {
     enum class Kind { Download, Play, Stop, Unload, CloseDown };
     Kind kind{};
-    std::string file;  // the segment's file name as the loader was given it, in UTF-8
+    std::string file;  // the segment's file name as the loader was given it, in code page 1250
     DWORD repeats = 0; // Play: the segment's repeat count
     DWORD flags = 0;   // Play and Stop: the flags passed
 };

@@ -34,13 +34,40 @@ std::string Utf8ToCp1250(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         const std::size_t need = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (i + need > text.size() || (b >= 0x80 && b < 0xC0)) {
+        bool whole = i + need <= text.size() && (b < 0x80 || b >= 0xC0);
+        for (std::size_t k = 1; whole && k < need; ++k) {
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (!whole) {
             out += '?';
             ++i;
             continue;
         }
         const char32_t cp = cp1250_detail::DecodeAt(text.data(), i);
         const int byte = cp1250_detail::FromCodePoint(cp);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
+std::u16string Cp1250ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto b = static_cast<uint8_t>(ch);
+        const char16_t high = b >= 0x80 ? cp1250_detail::kHighHalf[b - 0x80] : char16_t{0};
+        out += high == 0 ? static_cast<char16_t>(b) : high;
+    }
+    return out;
+}
+
+std::string Utf16ToCp1250(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char16_t unit : text) {
+        const bool undefinedByte =
+            unit >= 0x80 && unit < 0x100 && cp1250_detail::kHighHalf[unit - 0x80] == 0;
+        const int byte = undefinedByte ? unit : cp1250_detail::FromCodePoint(unit);
         out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;

@@ -96,5 +96,10 @@ template <cp1250_detail::Utf8Text Text> constexpr std::string_view operator""_cp
 std::string Cp1250ToUtf8(std::string_view text);
 // UTF-8 text to code page 1250 (characters outside it become '?').
 std::string Utf8ToCp1250(std::string_view text);
+// Code page 1250 to UTF-16, as the system's ANSI conversion does: the code page's few undefined
+// bytes keep their own value, so Utf16ToCp1250 gives back the same bytes.
+std::u16string Cp1250ToUtf16(std::string_view text);
+// UTF-16 to code page 1250 (characters outside it become '?').
+std::string Utf16ToCp1250(std::u16string_view text);
 uint8_t Cp1250ToUpper(uint8_t c);
 uint8_t Cp1250ToLower(uint8_t c);

@@ -1,5 +1,7 @@
 #include "platform/win/PathResolver.h"
 
+#include "platform/rtl/Cp1250.h"
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,6 +13,11 @@ namespace platform {
 static bool Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+static bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The entry of folder whose name equals name without regard to ASCII case; empty when none.
@@ -28,52 +35,63 @@ static std::string FindEntry(const std::string& folder, const std::string& name)
     return {};
 }
 
+static bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::size_t LinuxPartLength(std::string_view path) {
+    if (path.empty() || path[0] != '/') {
+        return 0;
+    }
+    const std::string whole(path);
+    if (Exists(whole)) {
+        return path.size();
+    }
+    for (std::size_t slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+        if (IsFolder(whole.substr(0, slash + 1))) {
+            return slash + 1;
+        }
+    }
+    return 1;
+}
+
 std::string ResolvePath(std::string_view systemPath) {
-    std::string path(systemPath);
-    for (char& c : path) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    if (path.empty() || Exists(path)) {
-        return path;
-    }
-    std::string resolved;
-    std::size_t start = 0;
-    if (path[0] == '/') {
-        resolved = "/";
-        start = 1;
-    }
+    const std::size_t linuxLength = LinuxPartLength(systemPath);
+    std::string resolved(systemPath.substr(0, linuxLength));
+    const std::string_view rest = systemPath.substr(linuxLength);
     bool matching = true;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) {
-            end = path.size();
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        if (IsSeparator(rest[start])) {
+            ++start;
+            continue;
         }
-        const std::string component = path.substr(start, end - start);
-        if (!component.empty()) {
-            std::string next = component;
-            if (matching && component != "." && component != "..") {
-                const std::string folder = resolved.empty() ? "." : resolved;
-                if (!Exists((resolved.empty() ? std::string() : resolved) + component)) {
-                    const std::string found = FindEntry(folder, component);
-                    if (found.empty()) {
-                        matching = false;
-                    } else {
-                        next = found;
-                    }
-                }
+        std::size_t end = start;
+        while (end < rest.size() && !IsSeparator(rest[end])) {
+            ++end;
+        }
+        const std::string component(rest.substr(start, end - start));
+        std::string next = component;
+        if (matching && component != "." && component != ".." && !Exists(resolved + component)) {
+            const std::string found = FindEntry(resolved, component);
+            matching = !found.empty();
+            if (matching) {
+                next = found;
             }
-            resolved += next;
-            if (end < path.size()) {
-                resolved += '/';
-            }
-        } else if (end < path.size() && !resolved.empty() && resolved.back() != '/') {
+        }
+        resolved += next;
+        if (end < rest.size()) {
             resolved += '/';
         }
-        start = end + 1;
+        start = end;
     }
     return resolved;
+}
+
+std::string DisplayPath(std::string_view path) {
+    const std::size_t linuxLength = LinuxPartLength(path);
+    return Utf8ToCp1250(path.substr(0, linuxLength)) + std::string(path.substr(linuxLength));
 }
 
 } // namespace platform

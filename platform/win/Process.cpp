@@ -21,7 +21,7 @@ constexpr UINT kStarted = 33;
 constexpr UINT kBadFormat = 11;
 constexpr UINT kNoAssociation = 31;
 
-// Splits a command line: blanks separate words, quotation marks group them.
+// Splits the parameters: blanks separate words, quotation marks group them.
 std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -99,17 +99,6 @@ UINT Start(const std::string& systemPath, const std::vector<std::string>& argume
 }
 
 } // namespace
-
-UINT WinExec(LPCSTR cmdLine, UINT cmdShow) {
-    (void)cmdShow;
-    std::vector<std::string> words = SplitCommandLine(cmdLine != nullptr ? cmdLine : "");
-    if (words.empty()) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    const std::string program = words.front();
-    words.erase(words.begin());
-    return Start(program, words, {});
-}
 
 HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters,
                         LPCSTR directory, int showCmd) {

@@ -25,13 +25,11 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 inline DWORD GetEnvironmentVariable(LPCSTR name, LPSTR buffer, DWORD size) {
     return GetEnvironmentVariableA(name, buffer, size);
 }
-// Starts the program of a command line ("path" args... or path args...). More than 31 on
-// success; ERROR_FILE_NOT_FOUND (2) when the program file is missing.
-UINT WinExec(LPCSTR cmdLine, UINT cmdShow);
 inline constexpr UINT ERROR_FILE_NOT_FOUND = 2;
 
-// shell32: "open" (or no verb) on a program starts it with the caller's current directory unless
-// directory is given. More than 32 on success, ERROR_FILE_NOT_FOUND when missing.
+// shell32: "open" (or no verb) on a program file starts it by that name, without waiting, with
+// the caller's current directory unless directory is given. More than 32 on success,
+// ERROR_FILE_NOT_FOUND when missing.
 HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR parameters,
                         LPCSTR directory, int showCmd);
 
@@ -69,7 +67,7 @@ namespace platform {
 // The timer periods asked for with timeBeginPeriod and not yet ended.
 const std::vector<UINT>& TimerPeriods();
 
-// A program start, as WinExec and ShellExecuteA make it.
+// A program start, as ShellExecuteA makes it.
 struct ProcessStart {
     std::string program;                // the Linux path that was (or would be) started
     std::vector<std::string> arguments; // after the program

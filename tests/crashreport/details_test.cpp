@@ -116,6 +116,17 @@ TEST(DetailsText, ArchitectureAndSystemNames) {
     }
 }
 
+TEST(DetailsText, LinuxNamesShowTheCodePagesLettersAndAMarkForOthers) {
+    TModuleInfo module;
+    module.Name = "łódź.so";
+    module.Path = "/home/игорь/ゲーム/";
+    EXPECT_EQ(ModuleCell(module, 1), "łódź.so"_cp);
+    EXPECT_EQ(ModuleCell(module, 6),
+              "/home/" + std::string(5, '?') + "/" + std::string(3, '?') + "/");
+    const TExcStackFrame frame{"/opt/gry/żółw.so", 0, "", "", 0};
+    EXPECT_EQ(CallStackCell(frame, 1), "żółw.so"_cp);
+}
+
 TEST(DetailsText, CallStackRowsSplitClassAndMethod) {
     TExcStackFrame frame{"C:\\Games\\X\\vorbel.dll", 0x401000, "TForm1.FormCreate", "Unit1", 42};
     EXPECT_EQ(CallStackCell(frame, 0), "0x00401000");

@@ -2,49 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
 
-TEST(Launcher, CommandLineNamesTheGameInTheLaunchersFolder) {
+extern char** environ;
+
+TEST(Launcher, GameFileNameIsInTheLaunchersFolder) {
     struct Case {
         const char* own;
-        const char* command;
+        const char* game;
     };
     const Case cases[] = {
-        {"C:\\Games\\X\\vorbrun.exe", "\"C:\\Games\\X\\\\vorbel.dll\""},
-        {"/opt/my games/vorbrun", "\"/opt/my games/\\vorbel.dll\""},
-        {"D:vorbrun.exe", "\"D:\\vorbel.dll\""},
-        {"vorbrun", "\"\\vorbel.dll\""},
+        {"C:\\Games\\X\\vorbrun.exe", "C:\\Games\\X\\\\vorbel.dll"},
+        {"/opt/my games/vorbrun", "/opt/my games/\\vorbel.dll"},
+        {"D:vorbrun.exe", "D:\\vorbel.dll"},
+        {"vorbrun", "\\vorbel.dll"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GameCommandLine(c.own), c.command) << c.own;
+        EXPECT_EQ(GameFileName(c.own), c.game) << c.own;
     }
 }
 
 namespace {
 
-// The launcher copied into a folder with blanks, a stand-in game beside it that records how it
-// was started, and a working directory elsewhere.
-class LauncherRun : public ::testing::Test {
+// The launcher copied into a folder of the given name, a stand-in game beside it that records
+// how it was started, and a working directory elsewhere.
+class LauncherRun : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/launcher-XXXXXX";
         root = ::mkdtemp(pattern);
-        gameFolder = root / "Vorbel Demo 1.0";
+        gameFolder = root / GetParam();
         workFolder = root / "work dir";
         fs::create_directories(gameFolder);
         fs::create_directories(workFolder);
         fs::copy_file(VORBRUN_PATH, gameFolder / "vorbrun");
-        // A game in the working directory must not be the one that starts.
-        WriteGame(workFolder / "vorbel.dll", "echo wrong > \"$PWD/wrong.txt\"");
+        // A game in the working directory, or in a folder the name could be misread as, must
+        // not be the one that starts.
+        const std::string decoy = "echo wrong > \"$PWD/wrong.txt\"";
+        WriteGame(workFolder / "vorbel.dll", decoy);
+        WriteGame(root / "qx", decoy);
+        fs::create_directories(root / "a" / "b");
+        WriteGame(root / "a" / "b" / "vorbel.dll", decoy);
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -54,10 +62,22 @@ protected:
     }
     // Runs the launcher from the working directory with arguments; its exit code.
     int RunLauncher() {
-        const std::string command = "cd \"" + workFolder.string() + "\" && \"" +
-                                    (gameFolder / "vorbrun").string() + "\" -x extra >\"" +
-                                    (root / "output.txt").string() + "\" 2>&1";
-        const int status = std::system(command.c_str());
+        const std::string program = (gameFolder / "vorbrun").string();
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-x"),
+                        const_cast<char*>("extra"), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+        const std::string output = (root / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (error != 0 || ::waitpid(pid, &status, 0) != pid) {
+            return -1;
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     static bool WaitFor(const fs::path& path) {
@@ -72,12 +92,12 @@ protected:
 
 } // namespace
 
-TEST_F(LauncherRun, StartsTheGameOfItsOwnFolderInTheInheritedDirectoryAndDoesNotWait) {
+TEST_P(LauncherRun, StartsTheGameOfItsOwnFolderInTheInheritedDirectoryAndDoesNotWait) {
     // The game waits for a file that appears only after the launcher has ended.
     WriteGame(gameFolder / "vorbel.dll",
               "while [ ! -f go ]; do sleep 0.01; done\n"
               "out=\"$(dirname \"$0\")\"\n"
-              "{ pwd; echo \"$#\"; echo \"$0\"; } > \"$out/started.tmp\"\n"
+              "{ pwd; echo \"$#\"; printf '%s\\n' \"$0\"; } > \"$out/started.tmp\"\n"
               "mv \"$out/started.tmp\" \"$out/started.txt\"");
     EXPECT_EQ(RunLauncher(), 0);
     std::ofstream(workFolder / "go") << "";
@@ -93,8 +113,14 @@ TEST_F(LauncherRun, StartsTheGameOfItsOwnFolderInTheInheritedDirectoryAndDoesNot
     EXPECT_FALSE(fs::exists(workFolder / "wrong.txt"));
 }
 
-TEST_F(LauncherRun, MissingGameEndsQuietlyWithExitCodeZero) {
+TEST_P(LauncherRun, MissingGameEndsQuietlyWithExitCodeZero) {
     EXPECT_EQ(RunLauncher(), 0);
     EXPECT_EQ(fs::file_size(root / "output.txt"), 0u);
     EXPECT_FALSE(fs::exists(workFolder / "wrong.txt"));
 }
+
+// A quotation mark once split the name into a program "qx" beside the folder; a backslash was
+// read as a separator.
+INSTANTIATE_TEST_SUITE_P(FolderNames, LauncherRun,
+                         ::testing::Values("Vorbel Demo 1.0", "q\"x y", "a\\b", "c:d",
+                                           "it's $HOME"));

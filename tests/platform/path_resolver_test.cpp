@@ -1,5 +1,7 @@
 #include "platform/win/PathResolver.h"
 
+#include "platform/rtl/Cp1250.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,17 +9,60 @@
 
 namespace fs = std::filesystem;
 
-TEST(PathResolver, MatchesComponentsWithoutRegardToCase) {
-    const fs::path root = fs::temp_directory_path() / "vorbel_path_resolver";
-    fs::remove_all(root);
-    fs::create_directories(root / "data" / "gfx");
-    std::ofstream(root / "data" / "gfx" / "misc.set") << "x";
-    const std::string base = root.string();
+namespace {
 
-    EXPECT_EQ(platform::ResolvePath(base + "\\DATA\\GFX\\Misc.SET"), base + "/data/gfx/misc.set");
+// A game folder under root, with data/gfx/misc.set and the program file in it.
+class PathResolver : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("vorbel_path_resolver_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        base = (root / GetParam()).string();
+        fs::create_directories(fs::path(base) / "data" / "gfx");
+        std::ofstream(fs::path(base) / "data" / "gfx" / "misc.set") << "x";
+        std::ofstream(fs::path(base) / "vorbel.dll") << "x";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+    std::string base;
+};
+
+} // namespace
+
+TEST_P(PathResolver, KeepsTheLinuxFolderAndMatchesOnlyTheSystemsPartWithoutRegardToCase) {
+    EXPECT_EQ(platform::ResolvePath(base + "/data\\GFX\\Misc.SET"), base + "/data/gfx/misc.set");
     EXPECT_EQ(platform::ResolvePath(base + "/data/gfx/misc.set"), base + "/data/gfx/misc.set");
+    // The folder from the program's file ends with a separator; a second one is read as one.
+    EXPECT_EQ(platform::ResolvePath(base + "/\\vorbel.dll"), base + "/vorbel.dll");
     // A missing file keeps its own spelling after the folders that exist.
-    EXPECT_EQ(platform::ResolvePath(base + "\\Data\\save.cmb"), base + "/data/save.cmb");
-    EXPECT_EQ(platform::ResolvePath(base + "\\nope\\Gfx\\x"), base + "/nope/Gfx/x");
+    EXPECT_EQ(platform::ResolvePath(base + "/Data\\save.cmb"), base + "/data/save.cmb");
+    EXPECT_EQ(platform::ResolvePath(base + "/nope\\Gfx\\x"), base + "/nope/Gfx/x");
+}
+
+TEST_P(PathResolver, ShowsTheLinuxPartInTheCodePageAndTheSystemsPartAsItIs) {
+    const std::string systemPart("data\\gfx\\żaba.png"_cp);
+    EXPECT_EQ(platform::DisplayPath(base + "/" + systemPart),
+              Utf8ToCp1250(base + "/") + systemPart);
+    EXPECT_EQ(platform::DisplayPath(base + "/vorbel.dll"), Utf8ToCp1250(base + "/vorbel.dll"));
+    EXPECT_EQ(platform::DisplayPath(systemPart), systemPart);
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderNames, PathResolver,
+                         ::testing::Values("plain", "My Games", "łukasz/игорь ゲーム", "q\"x y",
+                                           "a\\b", "c:d", "it's $HOME"));
+
+// A folder "a" with a sub-folder "b" beside "a\b" must not catch what lies in "a\b".
+TEST(PathResolverFolders, ABackslashInAFolderNameIsNoSeparator) {
+    const fs::path root =
+        fs::temp_directory_path() / ("vorbel_backslash_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "a\\b" / "data");
+    fs::create_directories(root / "a" / "b" / "data");
+    std::ofstream(root / "a\\b" / "data" / "x.wav") << "x";
+    std::ofstream(root / "a" / "b" / "data" / "x.wav") << "x";
+    const std::string folder = (root / "a\\b").string() + "/";
+    EXPECT_EQ(platform::ResolvePath(folder + "data\\X.WAV"), folder + "data/x.wav");
+    EXPECT_EQ(platform::ResolvePath(folder + "data\\gone.wav"), folder + "data/gone.wav");
     fs::remove_all(root);
 }

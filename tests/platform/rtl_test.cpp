@@ -98,6 +98,24 @@ TEST(SameText, IgnoresTheCaseOfEveryLetterOfTheCodePage) {
     }
 }
 
+TEST(Cp1250, LinuxNamesSurviveTheWideConversionAndShowWithReplacementMarks) {
+    // UTF-8 bytes of Polish, Cyrillic and Japanese letters hold bytes the code page leaves
+    // undefined (0x81, 0x98, ...): the way through UTF-16 and back gives every byte again.
+    for (const std::string name : {"/home/łukasz/Gry", "/home/игорь", "/ゲーム/ぁ", "q\"x\\y:z"}) {
+        EXPECT_EQ(Utf16ToCp1250(Cp1250ToUtf16(name)), name) << name;
+    }
+    EXPECT_EQ(Cp1250ToUtf16("ż"_cp), u"ż");
+    EXPECT_EQ(Utf16ToCp1250(u"łódź \u0416 \u20AC"), "łódź ? €"_cp);
+    // Shown in the code page: letters it holds stay, others become one mark each.
+    EXPECT_EQ(Utf8ToCp1250("/home/łukasz/игорь/ゲーム"), "/home/łukasz/?????"
+                                                         "/???"_cp);
+    EXPECT_EQ(Utf8ToCp1250("a\xFF\xC5"), "a??"); // bytes that are no UTF-8
+    EXPECT_EQ(Utf8ToCp1250("\xC5"
+                           "b\xE6\x97"
+                           "c"),
+              "?b??c");
+}
+
 TEST(FileNames, AcceptBothSeparators) {
     EXPECT_EQ(ExtractFilePath("C:\\Gry\\vorbel.dll"), "C:\\Gry\\");
     EXPECT_EQ(ExtractFilePath("/opt/game/vorbel.dll"), "/opt/game/");

@@ -132,7 +132,7 @@ TEST(WinApi, ShellExecuteOpensProgramsByTheSystemsPathWithTheCallersDirectory) {
     EXPECT_FALSE(log[1].found);
 }
 
-TEST(WinExec, StartsTheProgramWithoutWaitingAndInheritsTheDirectory) {
+TEST(WinApi, ShellExecuteStartsTheProgramWithoutWaitingAndInheritsTheDirectory) {
     InFolder folder;
     const fs::path program = folder.Path() / "with blank" / "game";
     WriteScript(
@@ -140,9 +140,10 @@ TEST(WinExec, StartsTheProgramWithoutWaitingAndInheritsTheDirectory) {
         "while [ ! -f go ]; do sleep 0.01; done\n"
         "out=\"$(dirname \"$0\")\"\n"
         "{ pwd; echo \"$1|$2\"; } > \"$out/cwd.tmp\" && mv \"$out/cwd.tmp\" \"$out/cwd.txt\"");
-    const std::string line = "\"" + program.string() + "\" one \"two words\"";
-    EXPECT_GT(WinExec(line.c_str(), SW_SHOWNORMAL), 31u);
-    // The program waits for this file, so WinExec has returned before it went on.
+    EXPECT_GT(reinterpret_cast<uintptr_t>(ShellExecuteA(
+                  nullptr, nullptr, program.c_str(), "one \"two words\"", nullptr, SW_SHOWNORMAL)),
+              32u);
+    // The program waits for this file, so the start has returned before it went on.
     std::ofstream("go") << "";
     ASSERT_TRUE(WaitForFile(program.parent_path() / "cwd.txt"));
     std::ifstream in(program.parent_path() / "cwd.txt");
@@ -152,7 +153,9 @@ TEST(WinExec, StartsTheProgramWithoutWaitingAndInheritsTheDirectory) {
     EXPECT_EQ(cwd, folder.Path().string());
     EXPECT_EQ(args, "one|two words");
 
-    EXPECT_EQ(WinExec("\"/no/such/program\"", SW_SHOWNORMAL), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, nullptr, "/no/such/program",
+                                                        nullptr, nullptr, SW_SHOWNORMAL)),
+              ERROR_FILE_NOT_FOUND);
 }
 
 TEST(WinApi, ClientRectComesFromTheBackend) {

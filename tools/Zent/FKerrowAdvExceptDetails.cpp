@@ -45,8 +45,8 @@ void WidenForLongHandles(TStringGrid& grid) {
 } // namespace
 
 void TKerrowAdvExceptFrm::ReadProgramFileInfo(const std::string& AFileName) {
-    FileName = ExtractFileName(AFileName);
-    FileDir = ExtractFilePath(AFileName);
+    FileName = Utf8ToCp1250(ExtractFileName(AFileName));
+    FileDir = Utf8ToCp1250(ExtractFilePath(AFileName));
     auto version = std::make_unique<TFileVersionInfo>(AFileName);
     if (version->CurrentStrings) {
         FileDescription = version->GetStringValue(3);
@@ -91,7 +91,7 @@ void TKerrowAdvExceptFrm::FillDetails() {
     AddGeneralRow("1.7", "Katalog pliku", FileDir);
     std::vector<char> directory(4096, '\0');
     GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data());
-    AddGeneralRow("1.8", "Aktualny katalog", BufferText(directory));
+    AddGeneralRow("1.8", "Aktualny katalog", Utf8ToCp1250(BufferText(directory)));
     AddGeneralRow("1.9", "Wielkość pliku"_cp, IntToStr(FileSize) + "B");
     AddGeneralRow("1.10", "CRC-32", "not supported");
 
@@ -103,7 +103,7 @@ void TKerrowAdvExceptFrm::FillDetails() {
     AddGeneralRow("2.3", "Moduł"_cp,
                   ExceptWatcher->CallStack.empty()
                       ? "...unknown..."
-                      : ExtractFileName(ExceptWatcher->CallStack[0].ModuleName));
+                      : Utf8ToCp1250(ExtractFileName(ExceptWatcher->CallStack[0].ModuleName)));
     AddGeneralRow("2.4", "Typ",
                   ExceptionObject != nullptr ? ExceptionClassName(*ExceptionObject) : "");
     AddGeneralRow("2.5", "Wiadomość"_cp, ExceptionObject != nullptr ? ExceptionObject->what() : "");

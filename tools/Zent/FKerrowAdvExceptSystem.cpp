@@ -1,5 +1,6 @@
 #include "tools/Zent/FKerrowAdvExceptSystem.h"
 
+#include "platform/rtl/Cp1250.h"
 #include "platform/win/ToolHelp.h"
 #include "platform/win/Windows.h"
 
@@ -26,7 +27,7 @@ std::string CommandLineText() {
         const std::size_t end = all.find('\0', start + 1);
         const std::string argument =
             all.substr(start + 1, end == std::string::npos ? end : end - start - 1);
-        text += (index++ > 0 ? "; " : "") + argument;
+        text += (index++ > 0 ? "; " : "") + Utf8ToCp1250(argument);
         start = end;
     }
     return text;

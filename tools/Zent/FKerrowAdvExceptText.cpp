@@ -1,5 +1,6 @@
 #include "tools/Zent/FKerrowAdvExceptText.h"
 
+#include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -142,7 +143,7 @@ std::string CallStackCell(const TExcStackFrame& frame, int col) {
     case 0:
         return HexAddress(frame.Address);
     case 1:
-        return ExtractFileName(frame.ModuleName);
+        return Utf8ToCp1250(ExtractFileName(frame.ModuleName));
     case 2:
         return frame.UnitName;
     case 3:
@@ -161,7 +162,7 @@ std::string ModuleCell(const TModuleInfo& module, int col) {
     case 0:
         return HexAddress(reinterpret_cast<uintptr_t>(module.Handle));
     case 1:
-        return module.Name;
+        return Utf8ToCp1250(module.Name);
     case 2:
         return module.Description;
     case 3:
@@ -171,7 +172,7 @@ std::string ModuleCell(const TModuleInfo& module, int col) {
     case 5:
         return module.Date;
     case 6:
-        return module.Path;
+        return Utf8ToCp1250(module.Path);
     default:
         return "";
     }

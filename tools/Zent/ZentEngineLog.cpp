@@ -98,8 +98,7 @@ void TZentCore::OpenLog() {
         // The log stays switched on with nowhere to write: later lines are dropped. The line
         // below has nowhere to go either, so the failure is also told on the standard error.
         LogError("Błąd podczas inicjowania pliku debugu."_cp);
-        std::fprintf(stderr, "ZentDebug: cannot create the debug log %s\n",
-                     Cp1250ToUtf8(LogFileName).c_str());
+        std::fprintf(stderr, "ZentDebug: cannot create the debug log %s\n", LogFileName.c_str());
         return;
     }
     for (std::string_view line : kHeader) {

@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::string_view kClassName = "TZentFilesManager";
 
-// Paths reach the RTF log with every backslash doubled.
-std::string DoubleBackslashes(std::string_view path) {
+// Paths reach the RTF log as the system shows them, with every backslash doubled.
+std::string LogPath(std::string_view resolved) {
+    const std::string path = platform::DisplayPath(resolved);
     std::string out;
     out.reserve(path.size() + 8);
     for (const char c : path) {
@@ -31,7 +32,8 @@ bool FileExists(std::string_view fileName) {
         return false;
     }
     struct stat st {};
-    const std::string path = platform::ResolvePath(Cp1250ToUtf8(fileName));
+    // The same spelling that the texture and sound loaders open.
+    const std::string path = platform::ResolvePath(fileName);
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -123,7 +125,7 @@ int32_t TZentFilesManager::LoadTexture(std::string_view FileName, int32_t Width,
             texture->Release();
         }
         Core->LogFmt(kCategoryError, "Nie mogę otworzyć pliku tekstury o nazwie \"%s\"."_cp,
-                     {DoubleBackslashes(path)}, true);
+                     {LogPath(path)}, true);
         return -1;
     }
 
@@ -142,7 +144,7 @@ int32_t TZentFilesManager::LoadTexture(std::string_view FileName, int32_t Width,
     entry.GridHeight = info.Height;
     entry.FileName = path;
     Core->LogFmt(kClassName, "Plik tekstury \"%s\" został otwarty: %dx%dx%d, MIP: %d."_cp,
-                 {DoubleBackslashes(path), info.Width, info.Height, info.Depth, info.MipLevels});
+                 {LogPath(path), info.Width, info.Height, info.Depth, info.MipLevels});
     return index;
 }
 

@@ -8,19 +8,6 @@ namespace {
 
 constexpr std::string_view kClassName = "TZentSound";
 
-// Code page 1250 to zero-terminated UTF-16, as the system's ANSI conversion does; the code
-// page's few undefined bytes keep their own value.
-std::u16string AnsiToWide(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto b = static_cast<uint8_t>(ch);
-        const char16_t high = b >= 0x80 ? cp1250_detail::kHighHalf[b - 0x80] : char16_t{0};
-        out += b < 0x80 || high == 0 ? static_cast<char16_t>(b) : high;
-    }
-    return out;
-}
-
 DWORD DefaultAudioPath(uint8_t pathType) {
     switch (pathType) {
     case 0:
@@ -89,7 +76,7 @@ int32_t TZentSound::LoadSFX(std::string_view FileName) {
     const int32_t index = FindFreeSoundSlot();
     TZentSFXFile& slot = Sounds[static_cast<std::size_t>(index)];
     if (Loader) {
-        const std::u16string wide = AnsiToWide(FileName);
+        const std::u16string wide = Cp1250ToUtf16(FileName);
         Loader->LoadObjectFromFile(CLSID_DirectMusicSegment, IID_IDirectMusicSegment8, wide.c_str(),
                                    reinterpret_cast<void**>(slot.Segment.ReleaseAndGetAddressOf()));
     }
