@@ -2,9 +2,9 @@
 // DirectInput stand-ins recording and put back, and a log file in a folder of its own.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/dinput/dinput.h"
-#include "platform/win/Clock.h"
 #include "platform/window/WindowBackend.h"
 #include "tools/Zent/ZentEngine.h"
 

@@ -2,8 +2,8 @@
 // with a headless window, the stand-ins put back, and a folder of its own as current directory.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/win/Clock.h"
 #include "platform/window/WindowBackend.h"
 #include "tools/Zent/ZentEngine.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/window/WindowBackend.h"
 
 #include <cstdint>
