@@ -21,6 +21,22 @@ if(VORBEL_SANITIZE)
     target_link_options(vorbel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# vorbel_add_areas([FOLDER...]): adds the named sub-folders of the current folder in that order, or
+# every sub-folder in name order when none is named; a folder without a CMakeLists.txt is left out.
+function(vorbel_add_areas)
+    set(vorbel_areas ${ARGN})
+    if(NOT vorbel_areas)
+        file(GLOB vorbel_areas LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+            ${CMAKE_CURRENT_SOURCE_DIR}/*)
+        list(SORT vorbel_areas)
+    endif()
+    foreach(vorbel_area ${vorbel_areas})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${vorbel_area}/CMakeLists.txt)
+            add_subdirectory(${vorbel_area})
+        endif()
+    endforeach()
+endfunction()
+
 # vorbel_library(NAME SOURCES... [DEPS ...])
 function(vorbel_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -5,10 +5,10 @@
 #include "game/uProgram.h"
 #include "game/uScreens.h"
 #include "harness/StateDump.h"
+#include "platform/base/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/Clock.h"
 #include "platform/window/WindowBackend.h"
 
 #include <SDL2/SDL_scancode.h>

@@ -11,7 +11,7 @@
 // the frame is presented into the device window, which the window backend scales.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // options and the search path are kept so they can be read back, and nothing else happens.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // hook here.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 

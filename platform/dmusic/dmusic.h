@@ -5,8 +5,8 @@
 // stopped and unloaded can be recorded (see platform::dmusic::TestSeam).
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/dmusic/WavReader.h"
-#include "platform/win/WinTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/rtl/System.h"
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 // class overrides Paint and the input handlers it needs.
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/VirtualKeys.h"
-#include "platform/win/WinTypes.h"
 #include "platform/window/WindowBackend.h"
 
 #include <functional>

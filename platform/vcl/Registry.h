@@ -2,9 +2,9 @@
 // processor's description, is answered from /proc/cpuinfo; every other key does not open.
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Classes.h"
-#include "platform/win/WinTypes.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // this platform; they stay zero and the report shows them so.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 inline constexpr int EXCEPTION_MAXIMUM_PARAMETERS = 15;
 

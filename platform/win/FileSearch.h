@@ -2,7 +2,7 @@
 // as Windows file times (100-nanosecond ticks since 1 January 1601, UTC).
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // a library and a plain file), and the index that fits a file.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 #include <vector>

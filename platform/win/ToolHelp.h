@@ -3,7 +3,7 @@
 // its file name is a Linux path.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 

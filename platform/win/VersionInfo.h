@@ -2,7 +2,7 @@
 // section of its own (see VersionResource.h); any other file has none.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 // Size in bytes of the file's version resource; 0 when it has none or does not exist.
 // The handle is set to 0.

@@ -1,7 +1,7 @@
 // Virtual-key codes of window key events. Letters are their capitals 'A'..'Z', digits '0'..'9'.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 inline constexpr WORD VK_LBUTTON = 0x01;
 inline constexpr WORD VK_RBUTTON = 0x02;

@@ -2,8 +2,8 @@
 // period, process start, module file names, environment, client rectangles and message boxes.
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/win/VirtualKeys.h"
-#include "platform/win/WinTypes.h"
 
 #include <string>
 #include <vector>

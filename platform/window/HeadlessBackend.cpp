@@ -1,6 +1,6 @@
 #include "platform/window/WindowBackend.h"
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <SDL_scancode.h>
 

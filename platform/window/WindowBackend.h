@@ -3,7 +3,7 @@
 // knows the game.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "splash/Unit1.h"
 
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/window/WindowBackend.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // directory.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/win/Clock.h"
 #include "platform/window/WindowBackend.h"
 #include "tools/Zent/ZentEngine.h"
 

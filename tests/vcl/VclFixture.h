@@ -2,8 +2,8 @@
 // application object as it found it.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/Clock.h"
 #include "platform/window/WindowBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/win/Clock.h"
+#include "platform/base/Clock.h"
 #include "platform/win/ToolHelp.h"
 #include "platform/win/Windows.h"
 #include "platform/window/WindowBackend.h"

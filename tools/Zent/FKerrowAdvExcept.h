@@ -3,10 +3,10 @@
 // modules loaded at start-up, and offers the engine a slot to add its log to a report.
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/Classes.h"
 #include "platform/win/ExceptionRecord.h"
-#include "platform/win/WinTypes.h"
 
 #include <exception>
 #include <functional>

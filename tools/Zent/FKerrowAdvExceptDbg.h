@@ -1,8 +1,8 @@
 // The symbol engine routines the crash reporter calls, and its one helper.
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/dbghelp/DbgHelp.h"
-#include "platform/win/WinTypes.h"
 
 #include <string>
 

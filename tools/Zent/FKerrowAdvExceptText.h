@@ -1,7 +1,7 @@
 // The texts of the report's details: padded captions, number formats and the grids' cells.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/WinTypes.h"
 #include "tools/Zent/FKerrowAdvExcept.h"
 
 #include <cstdint>

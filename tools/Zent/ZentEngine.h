@@ -2,9 +2,9 @@
 // frame pacing and statistics, the RTF debug log, and the services it creates on first request.
 #pragma once
 
+#include "platform/base/WinTypes.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/win/WinTypes.h"
 #include "tools/Zent/ZentDecl.h"
 
 #include <array>
