@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 std::array<TPlayer, kMaxPlayers + 1> Players;
 uint8_t CurrentPlayer = 1;
@@ -270,23 +271,34 @@ void CheckPlainFileName(const std::string& name, const char* what) {
     }
 }
 
+namespace {
+
+// The records' start values are all zero bytes, so one fill resets a whole table; filling record
+// by record costs far more on the ~1 MB trigger table, which the fuzzing resets before every input.
+template <typename Record, std::size_t N> void ClearTable(std::array<Record, N>& table) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::memset(static_cast<void*>(table.data()), 0, sizeof table);
+}
+
+} // namespace
+
 void ResetLevelGlobals() {
-    Players.fill(TPlayer{});
+    ClearTable(Players);
     CurrentPlayer = 1;
-    PlayerDefaults.fill(TPlayerDefaults{});
-    Enemies.fill(TEnemy{});
+    ClearTable(PlayerDefaults);
+    ClearTable(Enemies);
     EnemyCount = 0;
-    AiZones.fill(TAiZone{});
+    ClearTable(AiZones);
     AiZoneCount = 0;
-    BackPics.fill(TBackPic{});
+    ClearTable(BackPics);
     BackPicCount = 0;
-    FrontPics.fill(TFrontPic{});
+    ClearTable(FrontPics);
     FrontPicCount = 0;
-    ColliBoxes.fill(TColliBox{});
+    ClearTable(ColliBoxes);
     ColliBoxCount = 0;
-    Triggers.fill(TTrigger{});
+    ClearTable(Triggers);
     TriggerCount = 0;
-    Emitters.fill(TEmitter{});
+    ClearTable(Emitters);
     EmitterCount = 0;
     CurrentLevel = ShortString<255>{};
     LevelHeader = ShortString<255>{};

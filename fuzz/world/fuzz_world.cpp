@@ -17,6 +17,7 @@
 #include "tools/Zent/ZentEngine.h"
 #include "tools/Zent/ZentInput.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,11 +42,16 @@ class Input {
 public:
     Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    // Past the end the bytes are zero, as from Byte. One copy: a checked byte each is a traced
+    // comparison each under the fuzzer, and the records are hundreds of raw bytes.
     void Raw(void* out, std::size_t n) {
         auto* bytes = static_cast<uint8_t*>(out);
-        for (std::size_t i = 0; i < n; ++i) {
-            bytes[i] = Byte();
+        const std::size_t take = std::min(n, size_ - pos_);
+        if (take > 0) {
+            std::memcpy(bytes, data_ + pos_, take);
         }
+        std::memset(bytes + take, 0, n - take);
+        pos_ += take;
     }
     template <typename T> T Value() {
         T v{};

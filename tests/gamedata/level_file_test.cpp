@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -384,6 +386,21 @@ TEST_F(LevelFile, CountBelowOneLoadsNoRecords) {
     EXPECT_EQ(AiZoneCount, -5);
     EXPECT_EQ(BackPicCount, 1);
     EXPECT_EQ(BackPics[1].X, -7);
+}
+
+// The reset clears each table with one zero fill: a record member whose start value is not zero
+// bytes would come back wrong.
+template <typename Record> class LevelRecord : public ::testing::Test {};
+using LevelRecords = ::testing::Types<TPlayer, TPlayerDefaults, TEnemy, TAiZone, TBackPic,
+                                      TFrontPic, TColliBox, TTrigger, TEmitter>;
+TYPED_TEST_SUITE(LevelRecord, LevelRecords);
+
+TYPED_TEST(LevelRecord, StartValueIsZeroBytes) {
+    alignas(TypeParam) std::array<unsigned char, sizeof(TypeParam)> bytes{};
+    ::new (bytes.data()) TypeParam{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        ASSERT_EQ(bytes[i], 0) << "byte " << i;
+    }
 }
 
 TEST(PlainFileName, RefusesNamesThatLeaveTheirFolder) {
