@@ -33,7 +33,10 @@ public:
         if (offset > bytes_.size() || bytes_.size() - offset < size) {
             return false;
         }
-        std::memcpy(out, bytes_.data() + offset, size);
+        // An empty section reads into an empty vector, whose data() may be null.
+        if (size != 0) {
+            std::memcpy(out, bytes_.data() + offset, size);
+        }
         return true;
     }
 
