@@ -1,5 +1,6 @@
 #include "platform/d3d9/PictureDecoder.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -106,14 +107,18 @@ bool CheckPng(const unsigned char* d, size_t n, Picture& out) {
     return true;
 }
 
+// Which Huffman tables a DHT segment has defined so far, by class (DC, AC) and number.
+using HuffmanTablesSeen = std::array<std::array<bool, 4>, 2>;
+
 // Huffman tables of a DHT segment: at most 256 codes a table and no overfull code length, which
 // the decoder would otherwise write past its tables.
-bool CheckHuffmanTables(const unsigned char* d, size_t length) {
+bool CheckHuffmanTables(const unsigned char* d, size_t length, HuffmanTablesSeen& seen) {
     size_t at = 0;
     while (at < length) {
         if (length - at < 17 || (d[at] >> 4) > 1 || (d[at] & 15) > 3) {
             return false;
         }
+        seen[d[at] >> 4][d[at] & 15] = true;
         uint32_t total = 0, code = 0;
         for (uint32_t bits = 1; bits <= 16; ++bits) {
             const uint32_t count = d[at + bits];
@@ -132,7 +137,33 @@ bool CheckHuffmanTables(const unsigned char* d, size_t length) {
     return true;
 }
 
+// A scan header names for each component the tables it decodes with; the decoder reads a table
+// that no DHT segment defined from uninitialised memory and indexes past its arrays.
+bool CheckScanTables(const unsigned char* d, size_t length, const HuffmanTablesSeen& seen,
+                     bool progressive) {
+    if (length < 1 || length < 1 + 2 * static_cast<size_t>(d[0]) + 3) {
+        return false;
+    }
+    const size_t count = d[0];
+    const unsigned char spectralStart = d[1 + 2 * count];
+    const unsigned char spectralEnd = d[2 + 2 * count];
+    const unsigned char approximationHigh = d[3 + 2 * count] >> 4;
+    // Only a progressive frame has scans that leave out the DC or the AC tables (a DC refinement
+    // reads raw bits); the decoder takes every other scan as the full spectrum.
+    const bool dcPass = !progressive || (spectralStart == 0 && approximationHigh == 0);
+    const bool acPass = !progressive || spectralEnd > 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char dc = d[2 + 2 * i] >> 4, ac = d[2 + 2 * i] & 15;
+        if (dc > 3 || ac > 3 || (dcPass && !seen[0][dc]) || (acPass && !seen[1][ac])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CheckJpeg(const unsigned char* d, size_t n, Picture& out) {
+    HuffmanTablesSeen seen{};
+    bool progressive = false;
     // Walk the marker segments up to the scan, then the entropy-coded data up to the end marker.
     size_t at = 2;
     int components = 3;
@@ -160,11 +191,15 @@ bool CheckJpeg(const unsigned char* d, size_t n, Picture& out) {
         if (length < 2 || length > n - at - 2) {
             return false;
         }
-        if (marker == 0xC4 && !CheckHuffmanTables(d + at + 4, length - 2)) {
+        if (marker == 0xC4 && !CheckHuffmanTables(d + at + 4, length - 2, seen)) {
+            return false;
+        }
+        if (marker == 0xDA && !CheckScanTables(d + at + 4, length - 2, seen, progressive)) {
             return false;
         }
         if ((marker == 0xC0 || marker == 0xC1 || marker == 0xC2) && length >= 8) {
             components = d[at + 9];
+            progressive = marker == 0xC2;
         }
         at += 2 + length;
         if (marker == 0xDA) {

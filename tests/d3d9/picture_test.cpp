@@ -241,6 +241,16 @@ TEST_F(Picture, FailsWithAResultOnBadFiles) {
         }
     }
     bad.push_back({"overfull_huffman.jpg", overfull});
+    // A scan whose last component decodes with DC and AC tables that no DHT segment defined.
+    Bytes undefinedTable = Jpeg();
+    for (size_t i = 0; i + 4 < undefinedTable.size(); ++i) {
+        if (undefinedTable[i] == 0xFF && undefinedTable[i + 1] == 0xDA) {
+            const size_t components = undefinedTable[i + 4];
+            undefinedTable[i + 4 + 2 * components] = 0x32;
+            break;
+        }
+    }
+    bad.push_back({"undefined_huffman_table.jpg", undefinedTable});
     for (const auto& [name, bytes] : bad) {
         EXPECT_TRUE(FAILED(Load(Write(name, bytes)))) << name;
         EXPECT_FALSE(texture) << name;
