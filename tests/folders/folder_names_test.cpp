@@ -2,15 +2,13 @@
 // folder's game, every picture, effect and the music load, a level loads and saves, and the
 // exit screen starts.
 #include "content/levelwriter/LevelWriter.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,41 +20,12 @@
 
 namespace fs = std::filesystem;
 
-extern char** environ;
+using test_support::StartProgram;
+using test_support::WaitExitCode;
 
 namespace {
 
 constexpr int kEffects = 47;
-
-// Starts program with arguments in directory, its output to outputFile; the child's id.
-pid_t Spawn(const fs::path& program, const std::vector<std::string>& arguments,
-            const fs::path& directory, const fs::path& outputFile) {
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
-
-int WaitExitCode(pid_t pid) {
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -126,10 +95,10 @@ protected:
     nlohmann::json PlayIn(const fs::path& folder) {
         const fs::path state = root / "state.json";
         const fs::path output = root / "harness.txt";
-        const pid_t harness = Spawn(folder / "harness",
-                                    {"--dir", folder.string(), "--level", "paths", "--frames",
-                                     "200", "--state", "200=" + state.string()},
-                                    root, output);
+        const pid_t harness = StartProgram(folder / "harness",
+                                           {"--dir", folder.string(), "--level", "paths",
+                                            "--frames", "200", "--state", "200=" + state.string()},
+                                           root, output);
         const int exitCode = WaitExitCode(harness);
         printed = ReadAll(output);
         if (exitCode != 0) {
@@ -146,7 +115,7 @@ protected:
 } // namespace
 
 TEST_P(FolderNames, TheLauncherStartsThatFoldersGameInItsDirectory) {
-    const pid_t launcher = Spawn(game / "vorbrun", {}, game, root / "launcher.txt");
+    const pid_t launcher = StartProgram(game / "vorbrun", {}, game, root / "launcher.txt");
     EXPECT_EQ(WaitExitCode(launcher), 0);
     const std::optional<pid_t> started = FindProcessOf(game / "vorbel.dll");
     ASSERT_TRUE(started) << "no game of " << game << " is running";
@@ -177,7 +146,7 @@ TEST_P(FolderNames, EveryFileLoadsALevelPlaysAndSaves) {
 }
 
 TEST_P(FolderNames, TheExitScreenStartsAndShowsItsPicture) {
-    const pid_t splash = Spawn(game / "data" / "splash.exe", {}, game, root / "splash.txt");
+    const pid_t splash = StartProgram(game / "data" / "splash.exe", {}, game, root / "splash.txt");
     ASSERT_GT(splash, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(::waitpid(splash, nullptr, WNOHANG), 0) << "the exit screen ended by itself";

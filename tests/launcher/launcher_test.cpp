@@ -1,20 +1,15 @@
 #include "launcher/LauncherMain.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 TEST(Launcher, GameFileNameIsInTheLaunchersFolder) {
     struct Case {
@@ -62,29 +57,8 @@ protected:
     }
     // Runs the launcher from the working directory with arguments; its exit code.
     int RunLauncher() {
-        const std::string program = (gameFolder / "vorbrun").string();
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-x"),
-                        const_cast<char*>("extra"), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
-        const std::string output = (root / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (error != 0 || ::waitpid(pid, &status, 0) != pid) {
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static bool WaitFor(const fs::path& path) {
-        for (int i = 0; i < 1000 && !fs::exists(path); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return fs::exists(path);
+        return test_support::WaitExitCode(test_support::StartProgram(
+            gameFolder / "vorbrun", {"-x", "extra"}, workFolder, root / "output.txt"));
     }
 
     fs::path root, gameFolder, workFolder;
@@ -101,7 +75,7 @@ TEST_P(LauncherRun, StartsTheGameOfItsOwnFolderInTheInheritedDirectoryAndDoesNot
               "mv \"$out/started.tmp\" \"$out/started.txt\"");
     EXPECT_EQ(RunLauncher(), 0);
     std::ofstream(workFolder / "go") << "";
-    ASSERT_TRUE(WaitFor(gameFolder / "started.txt"));
+    ASSERT_TRUE(test_support::WaitForFile(gameFolder / "started.txt", std::chrono::seconds(10)));
     std::ifstream in(gameFolder / "started.txt");
     std::string cwd, argumentCount, program;
     std::getline(in, cwd);

@@ -1,11 +1,11 @@
 // A signal on a real process of the staged programs: the game, its error report and the exit
 // screen each end as when their window is closed, the game by starting the exit screen.
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,22 +22,6 @@ namespace {
 
 fs::path DistDir() {
     return std::getenv("VORBEL_DIST_DIR");
-}
-
-// Starts program in the current directory cwd, its output going to the file output.
-pid_t Start(const fs::path& program, const fs::path& cwd, const fs::path& output) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::chdir(cwd.c_str()) != 0 || out < 0) {
-            ::_exit(126);
-        }
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    return pid;
 }
 
 // True once the process catches the signal (the program's handlers are in place).
@@ -69,13 +53,6 @@ int WaitForEnd(pid_t pid, std::chrono::seconds limit) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return -1;
-}
-
-bool WaitFor(const fs::path& path) {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    return fs::exists(path);
 }
 
 std::string Read(const fs::path& path) {
@@ -117,8 +94,10 @@ TEST(Signals, EachProgramEndsOnTermAndInterruptAsWhenItsWindowCloses) {
 
         const bool exitScreen = c.program == Program::ExitScreen;
         const fs::path output = folder / "output.txt";
-        const pid_t pid = exitScreen ? Start(DistDir() / "data" / "splash.exe", DistDir(), output)
-                                     : Start(DistDir() / "vorbel.dll", folder, output);
+        const pid_t pid =
+            exitScreen ? test_support::StartProgram(DistDir() / "data" / "splash.exe", {},
+                                                    DistDir(), output)
+                       : test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output);
         ASSERT_GT(pid, 0);
         if (!WaitUntilCaught(pid, c.signal)) {
             ::kill(pid, SIGKILL);
@@ -139,7 +118,8 @@ TEST(Signals, EachProgramEndsOnTermAndInterruptAsWhenItsWindowCloses) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << Read(output);
         if (!exitScreen) {
             // The form was destroyed as on any way out: the engine freed, the exit screen started.
-            EXPECT_TRUE(WaitFor(folder / "exit-screen-started")) << Read(output);
+            EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 5s))
+                << Read(output);
         }
     }
     fs::remove_all(root);

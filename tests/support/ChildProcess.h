@@ -1,0 +1,24 @@
+// Starting a staged program as a process of its own, as a user would, and waiting for it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Starts program with arguments in directory, its standard output and error going to the file
+// output; the child's id, or -1 when it could not be started.
+pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& directory, const std::filesystem::path& output);
+
+// The exit code once the process has ended; -1 when it ended by a signal or is no child.
+int WaitExitCode(pid_t pid);
+
+// True once the file exists, within limit.
+bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds limit);
+
+} // namespace test_support
