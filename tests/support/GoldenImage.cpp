@@ -6,14 +6,10 @@
 
 namespace golden {
 
-namespace {
-
 bool Updating() {
     const char* update = std::getenv("VORBEL_UPDATE_GOLDEN");
     return update != nullptr && std::string(update) == "1";
 }
-
-} // namespace
 
 void ExpectMatches(const std::string& name, const harness::FrameImage& frame,
                    const std::filesystem::path& goldenDir, const std::filesystem::path& workDir) {

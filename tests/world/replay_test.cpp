@@ -4,6 +4,7 @@
 #include "harness/Harness.h"
 #include "harness/KeyScript.h"
 #include "harness/StateDump.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,11 +21,6 @@ using nlohmann::json;
 namespace {
 
 const fs::path kReplayDir = fs::path(__FILE__).parent_path() / "replay";
-
-bool Updating() {
-    const char* update = std::getenv("VORBEL_UPDATE_GOLDEN");
-    return update != nullptr && std::string(update) == "1";
-}
 
 // The path and both values of the first place where the dumps differ; empty when they agree.
 std::string FirstDifference(const json& stored, const json& now, const std::string& path = "") {
@@ -66,7 +62,7 @@ std::string FirstDifference(const json& stored, const json& now, const std::stri
 
 void ExpectStoredDump(const std::string& name, const json& now) {
     const fs::path file = kReplayDir / (name + ".json");
-    if (Updating()) {
+    if (golden::Updating()) {
         std::ofstream(file, std::ios::binary) << now.dump(1) << "\n";
         return;
     }
