@@ -6,6 +6,7 @@
 #include "content/generator/Noise.h"
 #include "content/generator/Scenery.h"
 #include "content/generator/SpriteSet.h"
+#include "content/generator/Treasures.h"
 
 namespace content {
 
@@ -256,22 +257,37 @@ Canvas ExitSign(Fonts& fonts) {
     });
 }
 
+// The panel lists the three treasures, faded, in the slots where the game puts a mark over each
+// one held: item 2 (the key) at the top, item 1 (the gem) below it, item 3 (the crown) last.
 Canvas ItemPanel() {
     Canvas c(100, 120);
     c.FillRoundRect(0, 0, 100, 120, 14, {10, 14, 30, 170});
-    for (int y : {0, 35, 75})
-        c.Ring(35 + 16, y + 16, 14, 3, {255, 210, 120, 160});
+    const struct {
+        Canvas picture;
+        int y;
+    } slots[] = {{KeyPicture(0), 0}, {Gem(0), 35}, {Crown(0), 75}};
+    for (const auto& slot : slots) {
+        Canvas faded = slot.picture.Scaled(0.55);
+        for (int y = 0; y < faded.Height(); ++y)
+            for (int x = 0; x < faded.Width(); ++x) {
+                const Rgba p = faded.At(x, y);
+                const std::uint8_t grey = std::uint8_t((p.r + p.g + p.b) / 3);
+                faded.Set(x, y, WithAlpha(Mix(p, {grey, grey, grey, p.a}, 0.6), p.a / 2));
+            }
+        c.Draw(faded, 51 - faded.Width() / 2, slot.y + 16 - faded.Height() / 2);
+    }
     return c;
 }
 
+// Drawn over a slot of the panel: it lights the treasure under it and ticks it off.
 Canvas ItemMark() {
     Canvas c(32, 32);
-    std::vector<std::pair<double, double>> star;
-    for (int k = 0; k < 10; ++k) {
-        const double a = k * 3.14159265 / 5, r = k % 2 ? 6.0 : 14.0;
-        star.emplace_back(16 + std::sin(a) * r, 16 - std::cos(a) * r);
-    }
-    c.FillPolygon(star, {255, 220, 70, 255});
+    c.FillCircle(16, 16, 15, {255, 240, 190, 70});
+    c.Ring(16, 16, 14.5, 3, {255, 210, 90, 255});
+    c.FillCircle(25, 25, 6.5, kInk);
+    c.FillCircle(25, 25, 5, {70, 200, 90, 255});
+    c.Line(22, 25, 24.5, 27.5, 1.8, kWhite);
+    c.Line(24.5, 27.5, 28.5, 22, 1.8, kWhite);
     return c;
 }
 
