@@ -312,16 +312,35 @@ Canvas BossBar() {
     });
 }
 
-Canvas Message(Fonts& fonts, const std::string& line1, const std::string& line2) {
-    Canvas c(640, 120);
-    Panel(c, 0, 0, 640, 120, 20);
-    c.ShadedBall(52, 60, 30, {104, 200, 84, 255});
-    c.FillCircle(44, 54, 7, kWhite);
-    c.FillCircle(60, 54, 7, kWhite);
-    c.FillCircle(42, 55, 3.5, kInk);
-    c.FillCircle(58, 55, 3.5, kInk);
-    fonts.Draw(c, line1, 100, 22, Style(FontFace::SansBold, 25, kGold));
-    fonts.Draw(c, line2, 100, 66, Style(FontFace::Sans, 20, kWhite));
+// The game draws a message picture with its top-left corner at (25, 500), across the hero where
+// he stands on the ground: the picture keeps its panel right of screen x 620, clear of him
+// wherever the camera puts him while it follows him (his picture ends at x 591) or while it
+// waits at a level's left end, and clear of the boss's health bar below.
+Canvas Message(Fonts& fonts, const std::string& title, const std::string& text) {
+    constexpr int kPanelX = 595, kPanelW = 395, kTextX = kPanelX + 66, kTextW = kPanelW - 80;
+    const TextStyle titleStyle = Style(FontFace::SansBold, 21, kGold);
+    const TextStyle textStyle = Style(FontFace::Sans, 17, kWhite);
+    const auto titleLines = fonts.Wrap(title, titleStyle, kTextW);
+    const auto textLines = fonts.Wrap(text, textStyle, kTextW);
+    const int height = 12 + int(titleLines.size()) * 27 + 4 + int(textLines.size()) * 22 + 12;
+    Canvas c(kPanelX + kPanelW, height);
+    Panel(c, kPanelX, 0, kPanelW, height, 18);
+    const double faceX = kPanelX + 34, faceY = 38;
+    c.ShadedBall(faceX, faceY, 22, {104, 200, 84, 255});
+    c.FillCircle(faceX - 6, faceY - 4, 5, kWhite);
+    c.FillCircle(faceX + 6, faceY - 4, 5, kWhite);
+    c.FillCircle(faceX - 7, faceY - 3, 2.5, kInk);
+    c.FillCircle(faceX + 5, faceY - 3, 2.5, kInk);
+    int y = 12;
+    for (const std::string& line : titleLines) {
+        fonts.Draw(c, line, kTextX, y, titleStyle);
+        y += 27;
+    }
+    y += 4;
+    for (const std::string& line : textLines) {
+        fonts.Draw(c, line, kTextX, y, textStyle);
+        y += 22;
+    }
     return c;
 }
 
