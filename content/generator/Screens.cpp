@@ -344,22 +344,18 @@ Canvas Message(Fonts& fonts, const std::string& title, const std::string& text) 
     return c;
 }
 
+// The end picture follows both a finished level and one left through the pause box, so its words
+// greet either player.
 Canvas EndPicture(Fonts& fonts, bool outro) {
     Canvas c = Backdrop(outro ? 81 : 71);
     Panel(c, 172, 120, 680, 300, 28);
-    if (outro) {
-        fonts.Draw(c, "The End", 512, 150, Style(FontFace::SerifBold, 84, kGold, Align::Center));
-        fonts.Draw(c, "The monster is gone and the valley sleeps in peace.", 512, 290,
-                   Style(FontFace::Sans, 24, kWhite, Align::Center));
-        fonts.Draw(c, "Grell made it home in time!", 512, 336,
-                   Style(FontFace::Sans, 24, kWhite, Align::Center));
-    } else {
-        fonts.Draw(c, "Well done!", 512, 150, Style(FontFace::SerifBold, 84, kGold, Align::Center));
-        fonts.Draw(c, "Grell found the way through.", 512, 290,
-                   Style(FontFace::Sans, 26, kWhite, Align::Center));
-        fonts.Draw(c, "Back to the menu in a moment...", 512, 336,
-                   Style(FontFace::Sans, 22, {190, 200, 230, 255}, Align::Center));
-    }
+    const char* title = outro ? "Until next time!" : "Thanks for playing!";
+    const char* line = outro ? "The way home will be there when you come back."
+                             : "Grell's valley is waiting for your next visit.";
+    fonts.Draw(c, title, 512, 164, Style(FontFace::SerifBold, 58, kGold, Align::Center));
+    fonts.Draw(c, line, 512, 290, Style(FontFace::Sans, 24, kWhite, Align::Center));
+    fonts.Draw(c, "Back to the menu in a moment...", 512, 336,
+               Style(FontFace::Sans, 22, {190, 200, 230, 255}, Align::Center));
     DrawHero(c, 512, 660, 1.43, true, true);
     return c;
 }
