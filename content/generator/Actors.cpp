@@ -164,7 +164,6 @@ void WritePlayerSet(const Output& out) {
                       [](Canvas& c, int f) {
                           Pose p;
                           p.bob = 2 * std::sin(f / 11.0 * 2 * kPi);
-                          p.armAngle = 0.05 * std::sin(f / 11.0 * 2 * kPi);
                           p.blink = f == 7;
                           DrawGrell(c, p);
                       }),
@@ -176,7 +175,6 @@ void WritePlayerSet(const Output& out) {
                           const double a = f / 21.0 * 2 * kPi;
                           p.stride = std::sin(a);
                           p.bob = 3 * std::abs(std::cos(a));
-                          p.armAngle = 0.08 * std::cos(a);
                           DrawGrell(c, p);
                       }),
             7, 3);
@@ -186,7 +184,6 @@ void WritePlayerSet(const Output& out) {
                           Pose p;
                           p.lift = 10 + f * 3;
                           p.squash = 1.06;
-                          p.armAngle = -0.25;
                           DrawGrell(c, p);
                       }),
             2, 1);
@@ -196,7 +193,6 @@ void WritePlayerSet(const Output& out) {
                           Pose p;
                           p.lift = 4 + f * 2;
                           p.squash = 0.95;
-                          p.armAngle = 0.35;
                           p.stride = f ? 0.5 : -0.5;
                           DrawGrell(c, p);
                       }),

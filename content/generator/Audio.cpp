@@ -13,8 +13,6 @@ namespace content {
 
 namespace {
 
-
-
 double Note(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }

@@ -9,6 +9,21 @@ namespace {
 constexpr Rgba kSkin{104, 200, 84, 255}, kSkinDark{38, 104, 44, 255}, kBelly{206, 240, 170, 255};
 constexpr Rgba kBoot{214, 110, 40, 255}, kMetal{150, 160, 180, 255}, kOutline{24, 30, 36, 255};
 
+// The blaster with its muzzle at (kMuzzleX, kMuzzleY) and, just behind it on top, the exhaust
+// that the grey puffs rise from.
+void DrawBlaster(Canvas& c) {
+    const int x = int(kMuzzleX), y = int(kMuzzleY);
+    c.FillRoundRect(x + 21, y + 4, 12, 16, 3, kOutline); // grip
+    c.FillRoundRect(x + 23, y + 6, 8, 12, 2, Shade(kMetal, 0.7));
+    c.FillRoundRect(x + 1, y - 14, 14, 10, 2, kOutline); // exhaust
+    c.FillRect(x + 3, y - 12, 10, 8, Shade(kMetal, 0.8));
+    c.FillRect(x + 4, y - 12, 8, 3, {40, 40, 46, 255});
+    c.FillRoundRect(x - 1, y - 8, 38, 16, 5, kOutline); // barrel
+    c.FillRoundRect(x + 1, y - 6, 34, 12, 4, kMetal);
+    c.FillRect(x + 1, y - 6, 34, 3, Shade(kMetal, 1.4));
+    c.FillCircle(x + 1, y, 4, {255, 120, 60, 255});
+}
+
 } // namespace
 
 void DrawGrell(Canvas& c, const Pose& p) {
@@ -48,16 +63,14 @@ void DrawGrell(Canvas& c, const Pose& p) {
     // Smile and cheek.
     c.Line(cx - 22, headY + 14, cx - 6, headY + 18, 3, kSkinDark);
     c.FillCircle(cx + 16, headY + 10, 5, {240, 140, 120, 160});
-    // Back arm and the blaster held to the left.
-    const double sx = cx - 8, sy = bodyY - 8;
-    const double gx = sx - 34 * std::cos(p.armAngle), gy = sy + 34 * std::sin(p.armAngle) * -1;
-    c.Line(sx, sy, gx + 10, gy, 9, kOutline);
-    c.Line(sx, sy, gx + 10, gy, 6, kSkin);
-    c.FillRoundRect(int(gx - 32), int(gy - 9), 44, 16, 5, kOutline);
-    c.FillRoundRect(int(gx - 30), int(gy - 7), 40, 12, 4, kMetal);
-    c.FillRect(int(gx - 30), int(gy - 7), 40, 3, Shade(kMetal, 1.4));
-    c.FillCircle(gx - 31, gy - 1, 4, {255, 120, 60, 255});
-    c.FillCircle(gx + 6, gy + 6, 5, kSkinDark);
+    // Back arm and the blaster, held up level with the eyes in every pose: the game lets the
+    // shots and the exhaust's puffs out at one fixed point of the picture, the muzzle.
+    const double gripX = kMuzzleX + 27, gripY = kMuzzleY + 12;
+    c.Line(cx - 20, bodyY - 14, gripX, gripY, 9, kOutline);
+    c.Line(cx - 20, bodyY - 14, gripX, gripY, 6, kSkin);
+    DrawBlaster(c);
+    c.FillCircle(gripX, gripY, 6, kOutline);
+    c.FillCircle(gripX, gripY, 4.5, kSkinDark);
     const double hx = p.waving ? cx + 40 : cx + 30, hy = p.waving ? bodyY - 48 : bodyY + 14;
     c.Line(cx + 20, bodyY - 6, hx, hy, 8, kOutline);
     c.Line(cx + 20, bodyY - 6, hx, hy, 5, kSkin);

@@ -6,6 +6,7 @@
 #include "content/generator/Noise.h"
 #include "content/generator/Scenery.h"
 #include "content/generator/SpriteSet.h"
+#include "content/generator/Treasures.h"
 
 namespace content {
 
@@ -256,22 +257,37 @@ Canvas ExitSign(Fonts& fonts) {
     });
 }
 
+// The panel lists the three treasures, faded, in the slots where the game puts a mark over each
+// one held: item 2 (the key) at the top, item 1 (the gem) below it, item 3 (the crown) last.
 Canvas ItemPanel() {
     Canvas c(100, 120);
     c.FillRoundRect(0, 0, 100, 120, 14, {10, 14, 30, 170});
-    for (int y : {0, 35, 75})
-        c.Ring(35 + 16, y + 16, 14, 3, {255, 210, 120, 160});
+    const struct {
+        Canvas picture;
+        int y;
+    } slots[] = {{KeyPicture(0), 0}, {Gem(0), 35}, {Crown(0), 75}};
+    for (const auto& slot : slots) {
+        Canvas faded = slot.picture.Scaled(0.55);
+        for (int y = 0; y < faded.Height(); ++y)
+            for (int x = 0; x < faded.Width(); ++x) {
+                const Rgba p = faded.At(x, y);
+                const std::uint8_t grey = std::uint8_t((p.r + p.g + p.b) / 3);
+                faded.Set(x, y, WithAlpha(Mix(p, {grey, grey, grey, p.a}, 0.6), p.a / 2));
+            }
+        c.Draw(faded, 51 - faded.Width() / 2, slot.y + 16 - faded.Height() / 2);
+    }
     return c;
 }
 
+// Drawn over a slot of the panel: it lights the treasure under it and ticks it off.
 Canvas ItemMark() {
     Canvas c(32, 32);
-    std::vector<std::pair<double, double>> star;
-    for (int k = 0; k < 10; ++k) {
-        const double a = k * 3.14159265 / 5, r = k % 2 ? 6.0 : 14.0;
-        star.emplace_back(16 + std::sin(a) * r, 16 - std::cos(a) * r);
-    }
-    c.FillPolygon(star, {255, 220, 70, 255});
+    c.FillCircle(16, 16, 15, {255, 240, 190, 70});
+    c.Ring(16, 16, 14.5, 3, {255, 210, 90, 255});
+    c.FillCircle(25, 25, 6.5, kInk);
+    c.FillCircle(25, 25, 5, {70, 200, 90, 255});
+    c.Line(22, 25, 24.5, 27.5, 1.8, kWhite);
+    c.Line(24.5, 27.5, 28.5, 22, 1.8, kWhite);
     return c;
 }
 
@@ -296,35 +312,50 @@ Canvas BossBar() {
     });
 }
 
-Canvas Message(Fonts& fonts, const std::string& line1, const std::string& line2) {
-    Canvas c(640, 120);
-    Panel(c, 0, 0, 640, 120, 20);
-    c.ShadedBall(52, 60, 30, {104, 200, 84, 255});
-    c.FillCircle(44, 54, 7, kWhite);
-    c.FillCircle(60, 54, 7, kWhite);
-    c.FillCircle(42, 55, 3.5, kInk);
-    c.FillCircle(58, 55, 3.5, kInk);
-    fonts.Draw(c, line1, 100, 22, Style(FontFace::SansBold, 25, kGold));
-    fonts.Draw(c, line2, 100, 66, Style(FontFace::Sans, 20, kWhite));
+// The game draws a message picture with its top-left corner at (25, 500), across the hero where
+// he stands on the ground: the picture keeps its panel right of screen x 620, clear of him
+// wherever the camera puts him while it follows him (his picture ends at x 591) or while it
+// waits at a level's left end, and clear of the boss's health bar below.
+Canvas Message(Fonts& fonts, const std::string& title, const std::string& text) {
+    constexpr int kPanelX = 595, kPanelW = 395, kTextX = kPanelX + 66, kTextW = kPanelW - 80;
+    const TextStyle titleStyle = Style(FontFace::SansBold, 21, kGold);
+    const TextStyle textStyle = Style(FontFace::Sans, 17, kWhite);
+    const auto titleLines = fonts.Wrap(title, titleStyle, kTextW);
+    const auto textLines = fonts.Wrap(text, textStyle, kTextW);
+    const int height = 12 + int(titleLines.size()) * 27 + 4 + int(textLines.size()) * 22 + 12;
+    Canvas c(kPanelX + kPanelW, height);
+    Panel(c, kPanelX, 0, kPanelW, height, 18);
+    const double faceX = kPanelX + 34, faceY = 38;
+    c.ShadedBall(faceX, faceY, 22, {104, 200, 84, 255});
+    c.FillCircle(faceX - 6, faceY - 4, 5, kWhite);
+    c.FillCircle(faceX + 6, faceY - 4, 5, kWhite);
+    c.FillCircle(faceX - 7, faceY - 3, 2.5, kInk);
+    c.FillCircle(faceX + 5, faceY - 3, 2.5, kInk);
+    int y = 12;
+    for (const std::string& line : titleLines) {
+        fonts.Draw(c, line, kTextX, y, titleStyle);
+        y += 27;
+    }
+    y += 4;
+    for (const std::string& line : textLines) {
+        fonts.Draw(c, line, kTextX, y, textStyle);
+        y += 22;
+    }
     return c;
 }
 
+// The end picture follows both a finished level and one left through the pause box, so its words
+// greet either player.
 Canvas EndPicture(Fonts& fonts, bool outro) {
     Canvas c = Backdrop(outro ? 81 : 71);
     Panel(c, 172, 120, 680, 300, 28);
-    if (outro) {
-        fonts.Draw(c, "The End", 512, 150, Style(FontFace::SerifBold, 84, kGold, Align::Center));
-        fonts.Draw(c, "The monster is gone and the valley sleeps in peace.", 512, 290,
-                   Style(FontFace::Sans, 24, kWhite, Align::Center));
-        fonts.Draw(c, "Grell made it home in time!", 512, 336,
-                   Style(FontFace::Sans, 24, kWhite, Align::Center));
-    } else {
-        fonts.Draw(c, "Well done!", 512, 150, Style(FontFace::SerifBold, 84, kGold, Align::Center));
-        fonts.Draw(c, "Grell found the way through.", 512, 290,
-                   Style(FontFace::Sans, 26, kWhite, Align::Center));
-        fonts.Draw(c, "Back to the menu in a moment...", 512, 336,
-                   Style(FontFace::Sans, 22, {190, 200, 230, 255}, Align::Center));
-    }
+    const char* title = outro ? "Until next time!" : "Thanks for playing!";
+    const char* line = outro ? "The way home will be there when you come back."
+                             : "Grell's valley is waiting for your next visit.";
+    fonts.Draw(c, title, 512, 164, Style(FontFace::SerifBold, 58, kGold, Align::Center));
+    fonts.Draw(c, line, 512, 290, Style(FontFace::Sans, 24, kWhite, Align::Center));
+    fonts.Draw(c, "Back to the menu in a moment...", 512, 336,
+               Style(FontFace::Sans, 22, {190, 200, 230, 255}, Align::Center));
     DrawHero(c, 512, 660, 1.43, true, true);
     return c;
 }

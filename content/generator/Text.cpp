@@ -1,5 +1,6 @@
 #include "content/generator/Text.h"
 
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -88,6 +89,23 @@ void Fonts::Draw(Canvas& canvas, const std::string& text, int x, int y, const Te
         canvas.Draw(Render(text, style.face, style.size, style.outlineWidth, style.outline),
                     left - style.outlineWidth, y - style.outlineWidth);
     canvas.Draw(body, left, y);
+}
+
+std::vector<std::string> Fonts::Wrap(const std::string& text, const TextStyle& style, int width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const std::string longer = lines.empty() ? word : lines.back() + " " + word;
+        int w = 0;
+        if (TTF_SizeUTF8(Font(style.face, style.size, 0), longer.c_str(), &w, nullptr) != 0)
+            throw std::runtime_error(std::string("text: ") + TTF_GetError());
+        if (lines.empty() || w > width)
+            lines.push_back(word);
+        else
+            lines.back() = longer;
+    }
+    return lines;
 }
 
 } // namespace content

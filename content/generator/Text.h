@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/generator/Canvas.h"
 
@@ -32,6 +33,8 @@ public:
 
     // Draws one line of UTF-8 text; x is the left edge, centre or right edge after the alignment.
     void Draw(Canvas& canvas, const std::string& text, int x, int y, const TextStyle& style);
+    // Breaks text at its blanks into lines no wider than width pixels (a longer word stays whole).
+    std::vector<std::string> Wrap(const std::string& text, const TextStyle& style, int width);
 
 private:
     _TTF_Font* Font(FontFace face, int size, int outline);

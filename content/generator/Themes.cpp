@@ -6,6 +6,7 @@
 #include "content/generator/Noise.h"
 #include "content/generator/Scenery.h"
 #include "content/generator/SpriteSet.h"
+#include "content/generator/Treasures.h"
 
 namespace content {
 
@@ -110,49 +111,6 @@ Canvas Heart(int frame) {
     heart(2, {90, 10, 20, 255});
     heart(0, {240, 50, 70, 255});
     c.FillCircle(17, 15, 3.5, {255, 200, 200, 255});
-    return c;
-}
-
-Canvas Gem(int frame, Rgba colour) {
-    Canvas c(56, 56);
-    const double glow = 0.5 + 0.5 * std::sin(frame / double(kPickupFrames) * 2 * kPi);
-    c.FillCircle(28, 28, 26, WithAlpha(colour, std::uint8_t(40 + 50 * glow)));
-    c.FillPolygon({{28, 6}, {48, 22}, {28, 50}, {8, 22}}, kInk);
-    c.FillPolygon({{28, 9}, {45, 22}, {28, 46}, {11, 22}}, colour);
-    c.FillPolygon({{28, 9}, {36, 22}, {28, 46}, {20, 22}}, Shade(colour, 1.3));
-    c.FillPolygon({{11, 22}, {45, 22}, {28, 15}}, Shade(colour, 1.6));
-    return c;
-}
-
-Canvas KeyPicture(int frame) {
-    Canvas c(56, 56);
-    const double glow = 0.5 + 0.5 * std::sin(frame / double(kPickupFrames) * 2 * kPi);
-    const Rgba gold{250, 200, 60, 255};
-    c.FillCircle(28, 28, 26, WithAlpha(gold, std::uint8_t(30 + 50 * glow)));
-    c.Ring(18, 20, 9, 7, kInk);
-    c.Ring(18, 20, 9, 4, gold);
-    c.Line(25, 27, 46, 46, 8, kInk);
-    c.Line(25, 27, 46, 46, 5, gold);
-    c.Line(40, 40, 46, 34, 5, gold);
-    c.Line(45, 45, 50, 40, 5, gold);
-    return c;
-}
-
-Canvas Crown(int frame) {
-    Canvas c(56, 56);
-    const double glow = 0.5 + 0.5 * std::sin(frame / double(kPickupFrames) * 2 * kPi);
-    const Rgba gold{255, 210, 70, 255};
-    c.FillCircle(28, 28, 26, WithAlpha(gold, std::uint8_t(30 + 50 * glow)));
-    const std::vector<std::pair<double, double>> shape = {{8, 42},  {8, 16},  {18, 28}, {28, 10},
-                                                          {38, 28}, {48, 16}, {48, 42}};
-    c.FillPolygon(shape, kInk);
-    std::vector<std::pair<double, double>> inner;
-    for (auto [x, y] : shape)
-        inner.emplace_back(28 + (x - 28) * 0.88, 27 + (y - 27) * 0.85);
-    c.FillPolygon(inner, gold);
-    c.FillCircle(28, 34, 4, {230, 40, 60, 255});
-    c.FillCircle(17, 36, 3, {60, 140, 240, 255});
-    c.FillCircle(39, 36, 3, {60, 200, 100, 255});
     return c;
 }
 
@@ -354,12 +312,7 @@ void WriteFrontTheme(const Output& out, Fonts& fonts, int number, const Palette&
     set.Add("platform.png", Platform(p, 256, 40));
     set.Add("coin.png", strip(48, 48, kCoinFrames, Coin), kCoinFrames);
     set.Add("heart.png", strip(48, 48, kPickupFrames, Heart), kPickupFrames);
-    set.Add("gem.png",
-            strip(56, 56, kPickupFrames,
-                  [](int f) {
-                      return Gem(f, {80, 200, 255, 255});
-                  }),
-            kPickupFrames);
+    set.Add("gem.png", strip(56, 56, kPickupFrames, Gem), kPickupFrames);
     set.Add("key.png", strip(56, 56, kPickupFrames, KeyPicture), kPickupFrames);
     set.Add("crown.png", strip(56, 56, kPickupFrames, Crown), kPickupFrames);
     set.Add("gate.png", Gate(p));

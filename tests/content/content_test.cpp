@@ -1,5 +1,6 @@
 // The generated demo data set is complete: every file the game opens exists and decodes, the
-// levels name only what exists and use every rule, and generation writes the same bytes twice.
+// levels name only what exists and use every rule, the pictures fit where the game draws and
+// shoots, and generation writes the same bytes twice.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -59,6 +60,14 @@ struct Image {
     int width = 0, height = 0, columns = 1, rows = 1;
 };
 
+struct Picture {
+    int width = 0, height = 0, cellWidth = 0, cellHeight = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* At(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+    bool Opaque(int x, int y) const { return At(x, y)[3] >= 128; }
+};
+
 class ContentTest : public ::testing::Test {
 protected:
     // The data set the build staged (the test main names its folder in VORBEL_DIST_DIR).
@@ -95,6 +104,33 @@ protected:
             images.push_back(image);
         }
         return images;
+    }
+
+    // The pixels of one picture of a sprite set, by sprite number, with its cell size.
+    static Picture LoadPicture(const std::string& setName, int sprite) {
+        TIniFile ini(Data(setName));
+        TStringList sections;
+        ini.ReadSections(sections);
+        Picture picture;
+        if (sprite >= sections.Count()) {
+            ADD_FAILURE() << setName << " has no sprite " << sprite;
+            return picture;
+        }
+        const std::string& section = sections[sprite];
+        const std::string folder = setName.substr(0, setName.size() - 4) + "\\";
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(Data(folder + section).c_str(), &width, &height, &channels, 4);
+        if (!pixels) {
+            ADD_FAILURE() << setName << ": " << section << " does not decode";
+            return picture;
+        }
+        picture.width = width;
+        picture.height = height;
+        picture.cellWidth = width / ini.ReadInteger(section, "WCount", 1);
+        picture.cellHeight = height / ini.ReadInteger(section, "HCount", 1);
+        picture.rgba.assign(pixels, pixels + std::size_t(width) * height * 4);
+        stbi_image_free(pixels);
+        return picture;
     }
 
     static bool IsPcmWav(const std::string& path) {
@@ -295,6 +331,80 @@ TEST_F(ContentTest, GenerationWritesTheSameBytesEveryRun) {
         auto it = staged.find(name);
         ASSERT_NE(it, staged.end()) << name;
         EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
+    }
+}
+
+TEST_F(ContentTest, ShotsAndExhaustPuffsLeaveFromTheHerosDrawnBlaster) {
+    // The game draws the hero's picture (facing left) 25 pixels left of his X, mirrored when he
+    // faces right; shots leave at point 1 of the side he faces, and his idle puffs start in the
+    // 10 pixels above and to the left of it.
+    TPlayer player;
+    StartPlayer(player);
+    const struct {
+        bool facingLeft;
+        float px, py;
+    } sides[] = {{true, player.LeftPointX[1], player.LeftPointY[1]},
+                 {false, player.RightPointX[1], player.RightPointY[1]}};
+    for (int animation = 0; animation < 4; ++animation) {
+        const Picture strip = LoadPicture("GFX\\grell_l.set", animation);
+        ASSERT_EQ(strip.cellWidth, player.Width);
+        for (int left = 0; left < strip.width; left += strip.cellWidth) {
+            for (const auto& side : sides) {
+                SCOPED_TRACE("animation " + std::to_string(animation) + " frame " +
+                             std::to_string(left / strip.cellWidth) +
+                             (side.facingLeft ? " facing left" : " facing right"));
+                // The picture's column under the world offset dx from the hero's X.
+                auto column = [&](int dx) {
+                    const int cell = dx + 25;
+                    return left + (side.facingLeft ? cell : strip.cellWidth - 1 - cell);
+                };
+                const int px = int(side.px), py = int(side.py);
+                EXPECT_TRUE(strip.Opaque(column(px), py)) << "no blaster where shots leave";
+                bool exhaust = false;
+                for (int dy = -10; dy < 0; ++dy)
+                    for (int dx = -10; dx < 0; ++dx)
+                        exhaust = exhaust || strip.Opaque(column(px + dx), py + dy);
+                EXPECT_TRUE(exhaust) << "nothing drawn where the puffs start";
+            }
+        }
+    }
+}
+
+TEST_F(ContentTest, TheThreeHeldItemsLookDifferentOnTheHeadUpDisplay) {
+    // The game draws the item panel (sprite 11) at (920, 15) and the one mark (sprite 12) over
+    // it at (955, 15), (955, 50) and (955, 90) for items 2, 1 and 3 held.
+    const int markTops[] = {0, 35, 75};
+    for (const char* set : {"GFX\\misc.set", "GFX\\MiscOutro.set"}) {
+        SCOPED_TRACE(set);
+        const Picture panel = LoadPicture(set, 11);
+        const Picture mark = LoadPicture(set, 12);
+        ASSERT_LE(markTops[2] + mark.height, panel.height);
+        ASSERT_LE(35 + mark.width, panel.width);
+        std::vector<std::vector<int>> held;
+        for (int top : markTops) {
+            std::vector<int> seen;
+            for (int y = 0; y < mark.height; ++y)
+                for (int x = 0; x < mark.width; ++x) {
+                    const uint8_t* under = panel.At(35 + x, top + y);
+                    const uint8_t* over = mark.At(x, y);
+                    for (int k = 0; k < 3; ++k)
+                        seen.push_back((over[k] * over[3] + under[k] * (255 - over[3])) / 255);
+                }
+            held.push_back(seen);
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                int differing = 0;
+                for (std::size_t k = 0; k < held[a].size(); k += 3) {
+                    int distance = 0;
+                    for (int c = 0; c < 3; ++c)
+                        distance += std::abs(held[a][k + c] - held[b][k + c]);
+                    differing += distance > 48;
+                }
+                // A tenth of the mark's pixels: more than a speck, less than a whole picture.
+                EXPECT_GT(differing, mark.width * mark.height / 10)
+                    << "held items " << a << " and " << b << " look alike";
+            }
     }
 }
 
