@@ -87,6 +87,16 @@ function(vorbel_fuzz name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
 
+# vorbel_outside_coverage(TARGET SOURCES...): third-party code that the target compiles stays
+# under the sanitizers in the fuzz flavour but out of the fuzzer's coverage, whose counters and
+# traced comparisons in its inner loops would take most of each run.
+function(vorbel_outside_coverage target)
+    if(VORBEL_FUZZ)
+        set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS
+            -fno-sanitize=fuzzer,fuzzer-no-link)
+    endif()
+endfunction()
+
 # vorbel_stage(TARGET SUBPATH): puts a program into dist/ under the system's own file name.
 function(vorbel_stage target subpath)
     get_filename_component(dir "${VORBEL_DIST_DIR}/${subpath}" DIRECTORY)

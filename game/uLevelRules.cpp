@@ -15,7 +15,7 @@ int32_t PlayerAnimCounter = 0;
 namespace {
 
 int32_t FramesPerSecond() {
-    return Form1 != nullptr && Form1->Core != nullptr ? Form1->Core->FPS : 0;
+    return Form1->Core->FPS;
 }
 
 void TimedLevelRule() {

@@ -36,21 +36,17 @@ float VectorAngle(float DY, float DX) {
 }
 
 void PlayEffect(int32_t Number) {
-    if (Form1 != nullptr && Form1->Sound != nullptr) {
-        Form1->Sound->Play(Number, 0, true);
-    }
+    Form1->Sound->Play(Number, 0, true);
 }
 
 namespace {
 
 void ReadKeys() {
-    if (Form1 != nullptr && Form1->Input != nullptr) {
-        Form1->Input->ReadKeyboard();
-    }
+    Form1->Input->ReadKeyboard();
 }
 
 bool KeyDown(uint8_t ScanCode) {
-    return Form1 != nullptr && Form1->Input != nullptr && Form1->Input->IsKeyDown(ScanCode);
+    return Form1->Input->IsKeyDown(ScanCode);
 }
 
 void PlayJumpSound() {

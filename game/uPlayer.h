@@ -42,7 +42,7 @@ int32_t Distance(int32_t X1, int32_t X2, int32_t Y1, int32_t Y2);
 // Direction in radians of the vector (DX, DY), y first: 0 down the screen, 1.57 right, 3.14 up.
 float VectorAngle(float DY, float DX);
 
-// Plays sound effect Number once, when the main form has a sound player.
+// Plays sound effect Number once through the main form's sound player.
 void PlayEffect(int32_t Number);
 
 // Frames since the last first-jump sound, counted up to 8.

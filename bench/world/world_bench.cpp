@@ -9,6 +9,7 @@
 #include "game/uPlayStep.h"
 #include "game/uProgram.h"
 #include "game/uStartup.h"
+#include "tools/Zent/ZentEngine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 void BuildStressLevel() {
     ResetGameGlobals();
-    Form1 = nullptr;
     RandSeed = 1;
     TimerFrameLimit = 1;
     CurrentPlayer = 1;
@@ -124,6 +124,14 @@ double HalfRemoval(std::size_t count) {
 } // namespace
 
 int main() {
+    // The program's main form with the engine services the world reads; no device and no audio
+    // path, so the frame's cost is the world's own.
+    TZentCore core;
+    TForm1 form(nullptr);
+    Form1 = &form;
+    form.Core = &core;
+    form.Input = core.GetInput();
+    form.Sound = core.GetSound();
     BuildStressLevel();
     std::vector<double> times;
     for (int frame = 0; frame < 600; ++frame) {

@@ -1,8 +1,8 @@
 // Version resources and program files from outside: the block walk must stay inside the data,
 // and the ELF section search inside the file. An input whose first byte is odd is a program
-// file; any other is a version block.
-#include "platform/win/ElfSection.h"
-#include "platform/win/VersionResource.h"
+// file, searched as the version library searches the bytes of a file on disk; any other is a
+// version block.
+#include "platform/win/VersionInfo.h"
 #include "tools/Zent/FKerrowAdvExceptVersion.h"
 
 #include <cstdint>
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::span<const uint8_t> rest(data + 1, size - 1);
     if (data[0] & 1) {
-        if (auto section = platform::FindElfSection(rest, platform::kVersionSectionName, 0xFFFF)) {
+        if (auto section = platform::FindVersionResource(rest)) {
             ReadAll(std::move(*section));
         }
         return 0;

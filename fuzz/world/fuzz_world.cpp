@@ -25,11 +25,14 @@
 
 namespace {
 
+// The program's main form with the engine services the world reads: keys, sounds, the frame
+// count, the music cues. No device and no audio path: nothing is drawn, the effects are silent.
 struct Services {
     Services() {
         Form1 = &form;
         form.Core = &core;
         form.Input = core.GetInput();
+        form.Sound = core.GetSound();
         form.Files = core.GetFilesManager();
         form.MusicIni = &musicIni;
     }

@@ -1,20 +1,10 @@
 #include "platform/d3d9/PictureDecoder.h"
 
+#include "platform/d3d9/StbImage.h"
+
 #include <array>
 #include <climits>
 #include <cstring>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
-#define STBI_ONLY_TGA
-#define STBI_ONLY_JPEG
-#define STBI_MAX_DIMENSIONS 4096
-#include <stb_image.h>
 
 namespace platform::d3d9 {
 namespace {
@@ -284,13 +274,13 @@ bool DecodePicture(const unsigned char* data, size_t size, Picture& out) {
         out.fileFormat = D3DXIFF_TGA;
         ok = CheckTga(data, size, out);
     }
-    int w = 0, h = 0, channels = 0;
+    int w = 0, h = 0;
     const int len = static_cast<int>(size);
-    if (!ok || !stbi_info_from_memory(data, len, &w, &h, &channels) || w <= 0 || h <= 0 ||
+    if (!ok || !ProbeStbPicture(data, len, w, h) || w <= 0 || h <= 0 ||
         static_cast<UINT>(w) > kMaxPictureSide || static_cast<UINT>(h) > kMaxPictureSide) {
         return false;
     }
-    unsigned char* rgba = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
+    const StbRgbaPixels rgba = DecodeStbRgba(data, len, w, h);
     if (!rgba) {
         return false;
     }
@@ -298,11 +288,10 @@ bool DecodePicture(const unsigned char* data, size_t size, Picture& out) {
     out.height = static_cast<UINT>(h);
     out.argb.resize(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < out.argb.size(); ++i) {
-        const unsigned char* p = rgba + 4 * i;
+        const unsigned char* p = rgba.get() + 4 * i;
         const uint32_t alpha = opaque ? 0xFF : p[3];
         out.argb[i] = (alpha << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
     }
-    stbi_image_free(rgba);
     return true;
 }
 

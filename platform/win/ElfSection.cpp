@@ -2,32 +2,15 @@
 
 #include <cstring>
 #include <elf.h>
-#include <fstream>
 
 namespace platform {
 
 namespace {
 
-// An ELF file opened on disk, read range by range: a program file is never read whole.
-class FileImage {
+// The file's bytes; every read is checked against their end.
+class FileBytes {
 public:
-    FileImage(std::ifstream& file, uint64_t size) : file_(file), size_(size) {}
-    uint64_t Size() const { return size_; }
-    bool Read(uint64_t offset, void* out, std::size_t size) {
-        file_.clear();
-        file_.seekg(static_cast<std::streamoff>(offset));
-        file_.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
-        return static_cast<std::size_t>(file_.gcount()) == size;
-    }
-
-private:
-    std::ifstream& file_;
-    uint64_t size_;
-};
-
-class MemoryImage {
-public:
-    explicit MemoryImage(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit FileBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     uint64_t Size() const { return bytes_.size(); }
     bool Read(uint64_t offset, void* out, std::size_t size) const {
         if (offset > bytes_.size() || bytes_.size() - offset < size) {
@@ -45,8 +28,9 @@ private:
 };
 
 // Both ELF classes share the walk; only the record types differ.
-template <typename Ehdr, typename Shdr, typename Image>
-std::optional<std::vector<uint8_t>> Find(Image& image, std::string_view name, std::size_t maxSize) {
+template <typename Ehdr, typename Shdr>
+std::optional<std::vector<uint8_t>> Find(const FileBytes& image, std::string_view name,
+                                         std::size_t maxSize) {
     const uint64_t fileSize = image.Size();
     Ehdr header{};
     if (!image.Read(0, &header, sizeof header) || header.e_shentsize != sizeof(Shdr) ||
@@ -94,9 +78,11 @@ std::optional<std::vector<uint8_t>> Find(Image& image, std::string_view name, st
     return std::nullopt;
 }
 
-template <typename Image>
-std::optional<std::vector<uint8_t>> FindInImage(Image& image, std::string_view sectionName,
-                                                std::size_t maxSize) {
+} // namespace
+
+std::optional<std::vector<uint8_t>>
+FindElfSection(std::span<const uint8_t> file, std::string_view sectionName, std::size_t maxSize) {
+    const FileBytes image(file);
     unsigned char ident[EI_NIDENT];
     if (!image.Read(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0 ||
         ident[EI_DATA] != ELFDATA2LSB) {
@@ -109,28 +95,6 @@ std::optional<std::vector<uint8_t>> FindInImage(Image& image, std::string_view s
         return Find<Elf32_Ehdr, Elf32_Shdr>(image, sectionName, maxSize);
     }
     return std::nullopt;
-}
-
-} // namespace
-
-std::optional<std::vector<uint8_t>>
-ReadElfSection(const std::string& linuxPath, std::string_view sectionName, std::size_t maxSize) {
-    std::ifstream file(linuxPath, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return std::nullopt;
-    }
-    const auto end = file.tellg();
-    if (end < static_cast<std::streamoff>(EI_NIDENT)) {
-        return std::nullopt;
-    }
-    FileImage image(file, static_cast<uint64_t>(end));
-    return FindInImage(image, sectionName, maxSize);
-}
-
-std::optional<std::vector<uint8_t>>
-FindElfSection(std::span<const uint8_t> file, std::string_view sectionName, std::size_t maxSize) {
-    MemoryImage image(file);
-    return FindInImage(image, sectionName, maxSize);
 }
 
 } // namespace platform

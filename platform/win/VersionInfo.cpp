@@ -1,6 +1,7 @@
 #include "platform/win/VersionInfo.h"
 
 #include "platform/win/ElfSection.h"
+#include "platform/win/MappedFile.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/VersionResource.h"
 
@@ -16,11 +17,19 @@ std::optional<std::vector<uint8_t>> ReadVersionResource(LPCSTR fileName) {
     if (fileName == nullptr) {
         return std::nullopt;
     }
-    return platform::ReadElfSection(platform::ResolvePath(fileName), platform::kVersionSectionName,
-                                    kMaxVersionResource);
+    const platform::MappedFile file(platform::ResolvePath(fileName));
+    return platform::FindVersionResource(file.Bytes());
 }
 
 } // namespace
+
+namespace platform {
+
+std::optional<std::vector<uint8_t>> FindVersionResource(std::span<const uint8_t> file) {
+    return FindElfSection(file, kVersionSectionName, kMaxVersionResource);
+}
+
+} // namespace platform
 
 DWORD GetFileVersionInfoSizeA(LPCSTR lptstrFilename, DWORD* lpdwHandle) {
     if (lpdwHandle != nullptr) {

@@ -289,7 +289,10 @@ TEST(VersionReader, FilesWithAndWithoutAResource) {
 
     const std::string plain = ::testing::TempDir() + "plain.txt";
     std::ofstream(plain) << "no version here";
-    for (const std::string& name : {plain, std::string("/no/such/file"), std::string("")}) {
+    const std::string empty = ::testing::TempDir() + "empty.bin";
+    std::ofstream{empty};
+    for (const std::string& name :
+         {plain, empty, ::testing::TempDir(), std::string("/no/such/file"), std::string("")}) {
         const TFileVersionInfo info(name);
         EXPECT_FALSE(info.CurrentStrings) << name;
         EXPECT_EQ(info.GetStringValue(4), "");
@@ -298,4 +301,5 @@ TEST(VersionReader, FilesWithAndWithoutAResource) {
         EXPECT_EQ(handle, 0u);
     }
     std::remove(plain.c_str());
+    std::remove(empty.c_str());
 }

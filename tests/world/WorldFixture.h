@@ -1,5 +1,7 @@
 // Puts every world global back to its start value and gives player 1 the start-up values, so
-// each test begins from a known level: no tables filled, no bullets, no particles.
+// each test begins from a known level: no tables filled, no bullets, no particles. The world runs
+// with the program's main form and the engine services it reads (keys, sounds, the frame count),
+// without a device or an audio path.
 #pragma once
 
 #include "game/Unit1.h"
@@ -13,15 +15,26 @@
 #include "game/uProgram.h"
 #include "game/uStartup.h"
 #include "game/uTriggerManager.h"
+#include "tools/Zent/ZentEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 class WorldTest : public ::testing::Test {
 protected:
+    ~WorldTest() override { Form1 = nullptr; }
+
     void SetUp() override {
-        Form1 = nullptr;
+        // The core seeds the random generator, so it comes before the test's own seed.
+        core = std::make_unique<TZentCore>();
+        form = std::make_unique<TForm1>(nullptr);
+        Form1 = form.get();
+        form->Core = core.get();
+        form->Input = core->GetInput();
+        form->Sound = core->GetSound();
+        form->Files = core->GetFilesManager();
         ResetGameGlobals();
         RandSeed = 12345;
         CurrentPlayer = 1;
@@ -77,4 +90,7 @@ protected:
         Bullets.back().Y = y;
         return Bullets.back();
     }
+
+    std::unique_ptr<TZentCore> core;
+    std::unique_ptr<TForm1> form;
 };

@@ -54,13 +54,6 @@ protected:
         for (int k = 1; k <= 47; ++k) {
             WriteWav(dir / ("e" + std::to_string(k) + ".wav"));
         }
-        core = std::make_unique<TZentCore>();
-        form = std::make_unique<TForm1>(nullptr);
-        Form1 = form.get();
-        form->Core = core.get();
-        form->Input = core->GetInput();
-        form->Sound = core->GetSound();
-        form->Files = core->GetFilesManager();
         form->MusicIni = new TIniFile((dir / "none.ini").string());
         form->Sound->InitAudio(2, 32);
         form->Sound->LoadSFX("music.wav");
@@ -103,8 +96,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TZentCore> core;
-    std::unique_ptr<TForm1> form;
     std::filesystem::path dir, old;
 };
 
