@@ -2,6 +2,7 @@
 #include "platform/rtl/LinuxFileNames.h"
 #include "tests/support/ChildProcess.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -227,8 +228,9 @@ TEST(LauncherBeyondPathMax, StartsNothingSaysWhyAndFails) {
     }
     std::ifstream in(root / "output.txt");
     const std::string printed{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(printed, "vorbrun: cannot read the launcher's own location (" +
-                           std::string(std::strerror(ENAMETOOLONG)) +
-                           "); the game is not started\n");
+    // A sanitizer's run time may warn first that it cannot read the name either.
+    EXPECT_THAT(printed, ::testing::EndsWith("vorbrun: cannot read the launcher's own location (" +
+                                             std::string(std::strerror(ENAMETOOLONG)) +
+                                             "); the game is not started\n"));
     fs::remove_all(root);
 }
