@@ -7,5 +7,6 @@
 // The file name of the game program beside the program file ownFileName.
 std::string GameFileName(std::string_view ownFileName);
 
-// The program's whole work; returns the exit code (always 0).
+// The program's whole work; returns the exit code: 0, or 1 when the launcher cannot read its
+// own location and so starts nothing.
 int LauncherMain();

@@ -1,6 +1,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include "platform/rtl/Cp1250.h"
+#include "platform/rtl/LinuxFileNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -201,8 +202,15 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
+// The last folder separator: "\", "/" or ":" in the system's own part of the name, only "/" in
+// its Linux part (a Linux folder or file name may hold the others).
 static std::size_t LastSeparator(std::string_view fileName) {
-    return fileName.find_last_of("\\/:");
+    const std::size_t linuxLength = platform::KnownLinuxPartLength(fileName);
+    const std::size_t last = fileName.find_last_of("\\/:");
+    if (last != std::string_view::npos && last >= linuxLength) {
+        return last;
+    }
+    return fileName.substr(0, linuxLength).rfind('/');
 }
 
 std::string ExtractFilePath(std::string_view fileName) {

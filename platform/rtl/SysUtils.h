@@ -55,7 +55,8 @@ std::string AnsiLowerCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 std::string Trim(std::string_view text);
 
-// File names in the system's form: "\" and "/" both separate folders.
+// File names in the system's form: "\", "/" and ":" separate folders. In the Linux part of a
+// name (a name the platform handed out, or the folder of one, see LinuxFileNames.h) only "/" does.
 std::string ExtractFilePath(std::string_view fileName); // up to and including the last separator
 std::string ExtractFileName(std::string_view fileName);
 std::string ExtractFileExt(std::string_view fileName); // from the last dot of the name, with it

@@ -1,10 +1,13 @@
 #include "platform/base/Clock.h"
+#include "platform/rtl/LinuxFileNames.h"
 #include "platform/win/Windows.h"
 
 #include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,11 +28,23 @@ void Sleep(DWORD milliseconds) {
 
 namespace platform {
 
-std::string ExecutablePath() {
-    std::string path(4096, '\0');
+ExecutableLocation ReadExecutableLocation() {
+    // One byte more than a path may hold, so that a cut name is told from a whole one.
+    std::string path(PATH_MAX + 1, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return path;
+    if (length <= 0) {
+        return {{}, std::strerror(length < 0 ? errno : ENOENT)};
+    }
+    if (static_cast<std::size_t>(length) == path.size()) {
+        return {{}, std::strerror(ENAMETOOLONG)};
+    }
+    path.resize(static_cast<std::size_t>(length));
+    RememberLinuxFileName(path);
+    return {path, {}};
+}
+
+std::string ExecutablePath() {
+    return ReadExecutableLocation().path;
 }
 
 } // namespace platform
@@ -86,7 +101,11 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     if (!query.found) {
         return 0;
     }
-    return CopyOut(query.main ? platform::ExecutablePath() : query.path, fileName, size);
+    if (query.main) {
+        return CopyOut(platform::ExecutablePath(), fileName, size);
+    }
+    platform::RememberLinuxFileName(query.path);
+    return CopyOut(query.path, fileName, size);
 }
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {

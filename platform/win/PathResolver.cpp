@@ -1,6 +1,7 @@
 #include "platform/win/PathResolver.h"
 
 #include "platform/rtl/Cp1250.h"
+#include "platform/rtl/LinuxFileNames.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -40,6 +41,9 @@ static bool IsSeparator(char c) {
 }
 
 std::size_t LinuxPartLength(std::string_view path) {
+    if (const std::size_t known = KnownLinuxPartLength(path); known > 0) {
+        return known;
+    }
     if (path.empty() || path[0] != '/') {
         return 0;
     }

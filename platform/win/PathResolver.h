@@ -10,9 +10,11 @@
 
 namespace platform {
 
-// How many leading bytes of path came from Linux: for an absolute path the whole path when it
-// exists as written, otherwise its longest leading folder (up to and including a "/") that
-// exists as written; 0 for a relative path, which is the system's own.
+// How many leading bytes of path came from Linux. A path that is, or begins with the folder of, a
+// Linux file name the platform handed out (the program's own file, a module's file) has exactly
+// that Linux part, whatever the file system holds. Any other absolute path is Linux as a whole
+// when it exists as written, otherwise up to its longest leading folder (up to and including a
+// "/") that exists as written. A relative path is the system's own: 0.
 std::size_t LinuxPartLength(std::string_view path);
 
 // The Linux path of an existing file or folder; for one that does not exist, the path with as

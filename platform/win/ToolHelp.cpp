@@ -1,7 +1,9 @@
 #include "platform/win/ToolHelp.h"
 
+#include "platform/rtl/LinuxFileNames.h"
+#include "platform/win/Windows.h"
+
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <link.h>
 #include <string>
@@ -15,12 +17,6 @@ struct LoadedObject {
     uintptr_t size = 0; // extent of the loaded segments
     std::string path;
 };
-
-std::string OwnExecutable() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
 
 int CollectObject(dl_phdr_info* info, std::size_t, void* data) {
     auto& objects = *static_cast<std::vector<LoadedObject>*>(data);
@@ -40,9 +36,10 @@ int CollectObject(dl_phdr_info* info, std::size_t, void* data) {
     // shared page) are left out.
     std::string path;
     if (objects.empty() && name.empty()) {
-        path = OwnExecutable();
+        path = platform::ExecutablePath();
     } else if (name.find('/') != std::string::npos) {
         path = name;
+        platform::RememberLinuxFileName(path);
     }
     if (!path.empty()) {
         objects.push_back({info->dlpi_addr + low, high - low, path});

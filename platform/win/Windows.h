@@ -13,8 +13,9 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* counter);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 void Sleep(DWORD milliseconds);
 // The executable's file name for nullptr or the main program's handle, else the file of the
-// module loaded at that handle (its lowest mapped address). Returns the length copied, 0 when
-// the module is unknown; a name longer than the buffer is cut and zero-terminated.
+// module loaded at that handle (its lowest mapped address); the name is remembered as a Linux
+// file name. Returns the length copied, 0 when the module is unknown; a name longer than the
+// buffer is cut and zero-terminated.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 inline DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size) {
     return GetModuleFileNameA(module, fileName, size);
@@ -78,7 +79,15 @@ struct ProcessStart {
 // (results as if spawned). nullptr spawns again.
 void InstallProcessLog(std::vector<ProcessStart>* log);
 
-// The executable's full Linux path (/proc/self/exe).
+// The executable's own file as /proc/self/exe names it, or why that name cannot be read (for
+// instance a path longer than Linux allows). A name read is remembered as a Linux file name.
+struct ExecutableLocation {
+    std::string path;  // the full Linux path; empty when it cannot be read
+    std::string error; // why it cannot be read; empty when it was
+};
+ExecutableLocation ReadExecutableLocation();
+
+// The executable's full Linux path; empty when it cannot be read.
 std::string ExecutablePath();
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/win/PathResolver.h"
 
 #include "platform/rtl/Cp1250.h"
+#include "platform/rtl/LinuxFileNames.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,45 @@ TEST_P(PathResolver, ShowsTheLinuxPartInTheCodePageAndTheSystemsPartAsItIs) {
               Utf8ToCp1250(base + "/") + systemPart);
     EXPECT_EQ(platform::DisplayPath(base + "/vorbel.dll"), Utf8ToCp1250(base + "/vorbel.dll"));
     EXPECT_EQ(platform::DisplayPath(systemPart), systemPart);
+}
+
+// The program's own file in a folder "own" of the game folder, with a file literally named as the
+// system's part of a path beside the files that part means.
+TEST_P(PathResolver, TheProgramsOwnFolderIsKeptAsItIsAndNeverGuessedAt) {
+    const std::string own = base + "/own";
+    fs::create_directories(fs::path(own) / "data" / "gfx");
+    fs::create_directories(fs::path(own) / "lib\\x");
+    for (const char* file : {"vorbel.dll", "\\vorbel.dll", "data\\GFX\\Misc.SET",
+                             "data/gfx/misc.set", "lib\\x/m.so", "lib\\x/n.so"}) {
+        std::ofstream(fs::path(own) / file) << "x";
+    }
+    platform::RememberLinuxFileName(own + "/run\\me");
+    platform::RememberLinuxFileName(own + "/lib\\x/m.so");
+    EXPECT_EQ(platform::ResolvePath(own + "/\\vorbel.dll"), own + "/vorbel.dll");
+    EXPECT_EQ(platform::ResolvePath(own + "/data\\GFX\\Misc.SET"), own + "/data/gfx/misc.set");
+    EXPECT_EQ(platform::ResolvePath(own + "/run\\me"), own + "/run\\me");
+    // Of two known folders the longer one holds the Linux part.
+    EXPECT_EQ(platform::ResolvePath(own + "/lib\\x/N.so"), own + "/lib\\x/n.so");
+}
+
+TEST_P(PathResolver, TheFolderOfAKnownLinuxNameEndsAtItsLastSlash) {
+    const std::string own = base + "/own";
+    platform::RememberLinuxFileName(own + "/run\\me");
+    platform::RememberLinuxFileName(own + "/Play: Vorbel");
+    struct Case {
+        std::string name, path, file;
+    };
+    const Case cases[] = {
+        {own + "/run\\me", own + "/", "run\\me"},
+        {own + "/Play: Vorbel", own + "/", "Play: Vorbel"},
+        // The system's part after a known folder is split as the system splits it.
+        {own + "/data\\scr\\splash.bmp", own + "/data\\scr\\", "splash.bmp"},
+        {"data\\scr\\splash.bmp", "data\\scr\\", "splash.bmp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FolderNames, PathResolver,

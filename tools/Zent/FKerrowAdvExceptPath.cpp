@@ -1,5 +1,6 @@
 #include "tools/Zent/FKerrowAdvExcept.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/ToolHelp.h"
 #include "platform/win/Windows.h"
 
@@ -11,9 +12,11 @@ namespace {
 std::string ModuleFolder(HMODULE module) {
     char name[MAX_PATH];
     const DWORD n = GetModuleFileNameA(module, name, sizeof name);
-    const std::string fileName(name, n);
-    const auto cut = fileName.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : fileName.substr(0, cut);
+    std::string folder = ExtractFilePath(std::string_view(name, n));
+    if (!folder.empty()) {
+        folder.pop_back();
+    }
+    return folder;
 }
 
 } // namespace
