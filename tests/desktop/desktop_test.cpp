@@ -17,6 +17,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -140,6 +141,21 @@ harness::FrameImage Golden(const std::string& name) {
     return picture;
 }
 
+// A started program that a failed case leaves running is ended with the case.
+struct Started {
+    pid_t pid;
+    ~Started() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            test_support::WaitExitCode(pid);
+        }
+    }
+    // The exit code once it has ended within limit (-1 if not, and then ended).
+    int ExitCode(std::chrono::milliseconds limit) {
+        return test_support::WaitExitCode(std::exchange(pid, -1), limit);
+    }
+};
+
 struct Desktop {
     const char* name;
     bool windowManager;
@@ -156,8 +172,9 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
         const fs::path folder = MakeFolder();
         WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
-        const pid_t pid = test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
-                                                     output, server.Environment());
+        Started program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
+                                                   output, server.Environment())};
+        const pid_t pid = program.pid;
         ASSERT_GT(pid, 0);
         std::optional<ScreenWindow> window = server.FindWindow(pid, "info", 30s);
         ASSERT_TRUE(window) << Read(output);
@@ -178,7 +195,7 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
             10s);
         EXPECT_EQ(mismatch, "") << window->width << "x" << window->height;
         server.Click(*window, 1000, 700);
-        EXPECT_EQ(test_support::WaitExitCode(pid, 10s), 0) << Read(output);
+        EXPECT_EQ(program.ExitCode(10s), 0) << Read(output);
         fs::remove_all(folder);
     }
 }
@@ -195,8 +212,9 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         // No configuration file: the game shows its report box while its form is created.
         const fs::path folder = MakeFolder();
         const fs::path output = folder / "output.txt";
-        const pid_t pid = test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                     server.Environment());
+        Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                   server.Environment())};
+        const pid_t pid = program.pid;
         ASSERT_GT(pid, 0);
         std::optional<ScreenWindow> window =
             server.FindWindow(pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
@@ -264,7 +282,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         server.Click(*window, window->width - 251 + 60, window->height - 72 + 20);
         EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 10s));
         ::kill(pid, SIGTERM);
-        EXPECT_EQ(test_support::WaitExitCode(pid, 30s), 0) << Read(output);
+        EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
         fs::remove_all(folder);
     }
 }
