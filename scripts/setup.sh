@@ -6,6 +6,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsdl2-dev 
           nlohmann-json3-dev xvfb xdotool libfontconfig-dev fonts-liberation2 fonts-dejavu-extra)
 # Locale sources: a test compiles a locale whose date text lies outside code page 1250.
 packages+=(locales)
+# The window backend tells X11 window managers which caption buttons a frame has; the screen tests
+# read their X server's pixels and try the programs under a window manager that sizes windows.
+packages+=(libx11-dev matchbox-window-manager)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -51,6 +51,9 @@ platform::WindowDesc TForm::Describe() const {
     desc.topMost = formStyle_ == fsStayOnTop;
     desc.resizable = borderStyle_ == bsSizeable;
     desc.hideCursor = Cursor() == crNone;
+    // Without the system menu a caption has no buttons at all.
+    desc.borderIcons = (BorderIcons & biSystemMenu) != 0;
+    desc.background = ColorToARGB(Color());
     return desc;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/window/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,21 @@ namespace platform {
 
 static HWND ToHandle(Uint32 id) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+}
+
+// In a window, SDL's software renderer copies the frame 1:1 into the window's own surface, which
+// follows every size a window manager gives the window (the GL renderer drew the first frame after
+// such a resize at the old size, shifted); full screen scales it on the graphics card where there
+// is one.
+static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
+    SDL_Renderer* renderer = fullScreen ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    }
+    return renderer;
 }
 
 SdlBackend::~SdlBackend() {
@@ -31,6 +47,9 @@ bool SdlBackend::Ready() {
     if (!tried_) {
         tried_ = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // A window's surface is the display's own, not a GL texture in disguise (which has the GL
+        // renderer's fault after a resize, see MakeRenderer).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ready_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!ready_) {
             std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
@@ -76,16 +95,11 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = MakeRenderer(window, desc.fullScreen);
     if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(renderer, width, height);
     const HWND handle = ToHandle(SDL_GetWindowID(window));
     Window& w = windows_[handle];
     w.window = window;
@@ -93,6 +107,8 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
     w.clientWidth = width;
     w.clientHeight = height;
     w.desc = desc;
+    ApplyScaling(w);
+    ApplyBorderIcons(w);
     return handle;
 }
 
@@ -143,10 +159,11 @@ void SdlBackend::SetBounds(HWND window, int x, int y, int clientWidth, int clien
     }
     w->clientWidth = clientWidth > 0 ? clientWidth : 1;
     w->clientHeight = clientHeight > 0 ? clientHeight : 1;
-    SDL_RenderSetLogicalSize(w->renderer, w->clientWidth, w->clientHeight);
+    ApplyScaling(*w);
     if (!w->desc.fullScreen) {
         SDL_SetWindowSize(w->window, w->clientWidth, w->clientHeight);
         SDL_SetWindowPosition(w->window, x, y);
+        AdoptWindowManagerSize(*w);
     }
 }
 
@@ -191,7 +208,7 @@ void SdlBackend::Focus(HWND window) {
 void SdlBackend::Present(HWND window, const uint32_t* argb, int width, int height, int pitch,
                          bool vsync) {
     Window* w = Find(window);
-    if (w == nullptr || argb == nullptr || width <= 0 || height <= 0) {
+    if (w == nullptr || w->renderer == nullptr || argb == nullptr || width <= 0 || height <= 0) {
         return;
     }
     if (w->texture == nullptr || w->textureWidth != width || w->textureHeight != height) {
@@ -211,11 +228,73 @@ void SdlBackend::Present(HWND window, const uint32_t* argb, int width, int heigh
         w->vsync = vsync ? 1 : 0;
     }
     SDL_UpdateTexture(w->texture, nullptr, argb, pitch * 4);
-    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w->renderer);
-    const SDL_Rect target{0, 0, w->clientWidth, w->clientHeight};
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, &target);
-    SDL_RenderPresent(w->renderer);
+    Draw(*w);
+}
+
+void SdlBackend::ApplyScaling(Window& w) {
+    // A window manager may give a window any size: only full screen scales the client area (and
+    // the mouse positions with it); otherwise both stay 1:1 from the window's top-left.
+    if (w.desc.fullScreen) {
+        SDL_RenderSetLogicalSize(w.renderer, w.clientWidth, w.clientHeight);
+    } else {
+        SDL_RenderSetLogicalSize(w.renderer, 0, 0);
+    }
+}
+
+void SdlBackend::Draw(Window& w) {
+    if (w.renderer == nullptr || w.texture == nullptr) {
+        return;
+    }
+    const uint32_t fill = w.desc.fullScreen ? 0xFF000000u : w.desc.background;
+    SDL_SetRenderDrawColor(w.renderer, static_cast<Uint8>(fill >> 16),
+                           static_cast<Uint8>(fill >> 8), static_cast<Uint8>(fill), 255);
+    SDL_RenderClear(w.renderer);
+    const SDL_Rect target{0, 0, w.clientWidth, w.clientHeight};
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+    SDL_RenderPresent(w.renderer);
+}
+
+void SdlBackend::AdoptWindowManagerSize(Window& w) {
+    // A window manager may keep a window at a size of its own without a word: SDL then believes
+    // the size it asked for and reports no change. The X server knows the real size.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w.desc.fullScreen || !w.desc.resizable ||
+        SDL_GetWindowWMInfo(w.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    XWindowAttributes real;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &real) != 0 &&
+        (real.width != w.clientWidth || real.height != w.clientHeight)) {
+        // Told the size the window has, SDL reports it as a size change, as after a user's resize.
+        SDL_SetWindowSize(w.window, real.width, real.height);
+    }
+}
+
+void SdlBackend::ApplyBorderIcons(const Window& w) {
+    // SDL has no call for a framed window without the caption's buttons; on X11 the Motif hints
+    // tell the window manager which functions and decorations the frame offers.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w.desc.borderless || SDL_GetWindowWMInfo(w.window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kFuncResize = 2, kFuncMove = 4;
+    constexpr long kDecorAll = 1, kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8;
+    long hints[5] = {kDecorations, 0, kDecorAll, 0, 0};
+    if (!w.desc.borderIcons) {
+        const bool resizable = w.desc.resizable;
+        hints[0] = kFunctions | kDecorations;
+        hints[1] = kFuncMove | (resizable ? kFuncResize : 0);
+        hints[2] = kDecorBorder | kDecorTitle | (resizable ? kDecorResizeHandle : 0);
+    }
+    Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(display);
 }
 
 bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
@@ -279,14 +358,24 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_WINDOWEVENT_LEAVE:
             UpdateCursor();
             return false;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (Window* w = Find(event.window)) {
+                Draw(*w);
+            }
+            return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             Window* w = Find(event.window);
-            if (w == nullptr || w->desc.fullScreen) {
-                return false; // the client area keeps its size; the picture is scaled
+            if (w == nullptr) {
+                return false;
             }
+            if (w->desc.fullScreen || !w->desc.resizable) {
+                // The client area keeps its size: scaled in full screen, else at the top-left.
+                Draw(*w);
+                return false;
+            }
+            // A window manager's size counts as the user's resize.
             w->clientWidth = sdl.window.data1;
             w->clientHeight = sdl.window.data2;
-            SDL_RenderSetLogicalSize(w->renderer, w->clientWidth, w->clientHeight);
             event.kind = Kind::Resized;
             event.x = sdl.window.data1;
             event.y = sdl.window.data2;
@@ -375,7 +464,9 @@ void SdlBackend::Restyle(HWND window, const WindowDesc& desc) {
     w->desc = desc;
     w->desc.title = title;
     w->desc.fullScreen = fullScreen;
+    ApplyBorderIcons(*w);
     SetFullScreen(window, desc.fullScreen);
+    AdoptWindowManagerSize(*w);
     UpdateCursor();
 }
 
@@ -386,6 +477,16 @@ void SdlBackend::SetFullScreen(HWND window, bool fullScreen) {
     }
     w->desc.fullScreen = fullScreen;
     SDL_SetWindowFullscreen(w->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (w->texture != nullptr) {
+        SDL_DestroyTexture(w->texture);
+        w->texture = nullptr;
+    }
+    SDL_DestroyRenderer(w->renderer);
+    w->renderer = MakeRenderer(w->window, fullScreen);
+    w->vsync = -1;
+    if (w->renderer != nullptr) {
+        ApplyScaling(*w);
+    }
     if (!fullScreen) {
         SDL_SetWindowSize(w->window, w->clientWidth, w->clientHeight);
     }

@@ -1,5 +1,6 @@
-// The real window backend: SDL2 windows, each with a renderer that scales the presented frame to
-// the window (letterboxed in full screen). SDL's video part starts on first use.
+// The real window backend: SDL2 windows, each with a renderer that shows the presented frame in
+// the client area at the window's top-left (scaled and letterboxed in full screen). SDL's video
+// part starts on first use.
 #pragma once
 
 #include "platform/window/WindowBackend.h"
@@ -58,6 +59,12 @@ private:
     };
     Window* Find(HWND window);
     bool Translate(const SDL_Event& sdl, InputEvent& event);
+    void ApplyScaling(Window& w);
+    void ApplyBorderIcons(const Window& w);
+    // A sizeable window takes the size its window manager gave it, as a user's resize.
+    void AdoptWindowManagerSize(Window& w);
+    // Shows the window's last frame again (after its size changed or it was uncovered).
+    void Draw(Window& w);
     void UpdateCursor();
 
     // SDL's dummy and offscreen drivers have no display and give no window the focus: the

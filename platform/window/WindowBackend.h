@@ -48,6 +48,10 @@ struct WindowDesc {
     bool topMost = false;
     bool resizable = false;
     bool hideCursor = false;
+    bool borderIcons = true; // the system menu and the caption's buttons
+    // What the window shows outside its client area, where a window manager made it larger than
+    // asked (ARGB); a full-screen window's bands are black.
+    uint32_t background = 0xFF000000u;
 };
 
 // The mouse pointer's shape over a window's client area.
@@ -73,7 +77,9 @@ public:
     virtual void Focus(HWND window) = 0;
 
     // Shows a finished frame of width x height ARGB pixels (pitch in pixels) in the window's client
-    // area, scaled to it; with vsync the call waits for the display's retrace where it can.
+    // area, scaled to it; with vsync the call waits for the display's retrace where it can. The
+    // client area lies 1:1 at the window's top-left, whatever size a window manager gives the
+    // window, so mouse positions are client pixels; only a full-screen window scales it.
     virtual void Present(HWND window, const uint32_t* argb, int width, int height, int pitch,
                          bool vsync) = 0;
 

@@ -176,6 +176,11 @@ TEST_F(ReportWindow, CompactBoxAnswersEnter) {
     EXPECT_EQ(form_->ClientWidth(), 451);
     EXPECT_EQ(form_->ClientHeight(), 146);
     EXPECT_EQ(form_->BorderStyle(), bsSingle);
+    // The window asks for a frame without caption buttons, filled with the form's colour.
+    const platform::WindowDesc* window = backend_.Describe(form_->Handle());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->borderIcons);
+    EXPECT_EQ(window->background, ColorToARGB(clBtnFace));
     EXPECT_FALSE(form_->Panel5->Visible());
     EXPECT_EQ(form_->GeneralGrid->RowCount(), 2); // as designed: the details were not filled
     ExpectGolden("compact", script.captures["compact"]);

@@ -1,0 +1,288 @@
+// The staged programs on a 1280x1024 screen, with no window manager and under matchbox, which
+// gives every window a size of its own: a window draws its client area 1:1 from its top-left
+// corner, the rest in the form's colour, and reads the mouse where it draws.
+#include "harness/FrameImage.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::ScreenPicture;
+using test_support::ScreenWindow;
+using test_support::XServer;
+
+namespace {
+
+constexpr uint32_t kButtonFace = 0xFFD4D0C8u;
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+
+fs::path DistDir() {
+    return std::getenv("VORBEL_DIST_DIR");
+}
+
+fs::path MakeFolder() {
+    char pattern[] = "/tmp/vorbel-desktop-XXXXXX";
+    return ::mkdtemp(pattern);
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The exit picture's colour at x, y: every pixel of 1024x768 has its own.
+uint32_t PictureColour(int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 16 |
+           static_cast<uint32_t>(y & 0xFF) << 8 |
+           static_cast<uint32_t>(0x40 | (x >> 8) << 2 | y >> 8);
+}
+
+// A 24-bit bottom-up Windows bitmap of the exit picture.
+void WriteExitPicture(const fs::path& file) {
+    constexpr int kWidth = 1024, kHeight = 768, kRow = kWidth * 3;
+    std::vector<uint8_t> bytes(54 + kRow * kHeight);
+    const auto put32 = [&bytes](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kWidth);
+    put32(22, kHeight);
+    put32(26, 1 | 24 << 16);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = &bytes[54 + static_cast<std::size_t>((kHeight - 1 - y) * kRow)];
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t c = PictureColour(x, y);
+            row[x * 3] = static_cast<uint8_t>(c);
+            row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
+        }
+    }
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The first pixel where the exit screen's window differs from its picture drawn at the corner
+// over the form's colour; empty when none does.
+std::string ExitScreenMismatch(const ScreenPicture& shown) {
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const uint32_t expected = x < 1024 && y < 768 ? PictureColour(x, y) : kButtonFace;
+            if (shown.At(x, y) != expected) {
+                std::ostringstream text;
+                text << std::hex << "at " << std::dec << x << ", " << y << std::hex << ": 0x"
+                     << shown.At(x, y) << " instead of 0x" << expected;
+                return text.str();
+            }
+        }
+    }
+    return shown.width > 0 ? "" : "nothing shown";
+}
+
+// The first pixel where the w x h area at x, y of shown differs from the area at gx, gy of the
+// stored picture; empty when none does.
+std::string AreaMismatch(const ScreenPicture& shown, int x, int y,
+                         const harness::FrameImage& golden, int gx, int gy, int w, int h) {
+    if (x < 0 || y < 0 || x + w > shown.width || y + h > shown.height) {
+        return "the window is too small";
+    }
+    for (int dy = 0; dy < h; ++dy) {
+        for (int dx = 0; dx < w; ++dx) {
+            const uint32_t expected =
+                0xFF000000u |
+                golden.argb[static_cast<std::size_t>((gy + dy) * golden.width + gx + dx)];
+            if (shown.At(x + dx, y + dy) != expected) {
+                return "at " + std::to_string(x + dx) + ", " + std::to_string(y + dy);
+            }
+        }
+    }
+    return "";
+}
+
+harness::FrameImage Golden(const std::string& name) {
+    harness::FrameImage picture;
+    EXPECT_TRUE(
+        harness::LoadPng(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/" + name + ".png", picture))
+        << name;
+    return picture;
+}
+
+// A started program that a failed case leaves running is ended with the case.
+struct Started {
+    pid_t pid;
+    ~Started() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            test_support::WaitExitCode(pid);
+        }
+    }
+    // The exit code once it has ended within limit (-1 if not, and then ended).
+    int ExitCode(std::chrono::milliseconds limit) {
+        return test_support::WaitExitCode(std::exchange(pid, -1), limit);
+    }
+};
+
+struct Desktop {
+    const char* name;
+    bool windowManager;
+};
+const Desktop kDesktops[] = {{"no window manager", false}, {"matchbox", true}};
+
+} // namespace
+
+TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) {
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        XServer server(kScreenWidth, kScreenHeight, desktop.windowManager);
+        ASSERT_TRUE(server.Ready()) << server.Failure();
+        const fs::path folder = MakeFolder();
+        WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
+        const fs::path output = folder / "output.txt";
+        Started program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
+                                                   output, server.Environment())};
+        const pid_t pid = program.pid;
+        ASSERT_GT(pid, 0);
+        std::optional<ScreenWindow> window = server.FindWindow(pid, "info", 30s);
+        ASSERT_TRUE(window) << Read(output);
+        if (!desktop.windowManager) {
+            // Nobody moves or sizes it: centred on the screen at its designed size.
+            EXPECT_EQ(window->x, 128);
+            EXPECT_EQ(window->y, 128);
+            EXPECT_EQ(window->width, 1024);
+            EXPECT_EQ(window->height, 768);
+        }
+        std::string mismatch;
+        WaitUntil(
+            [&] {
+                window = server.Locate(window->id).value_or(*window);
+                mismatch = ExitScreenMismatch(server.Capture(*window));
+                return mismatch.empty();
+            },
+            10s);
+        EXPECT_EQ(mismatch, "") << window->width << "x" << window->height;
+        server.Click(*window, 1000, 700);
+        EXPECT_EQ(program.ExitCode(10s), 0) << Read(output);
+        fs::remove_all(folder);
+    }
+}
+
+TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
+    const harness::FrameImage compact = Golden("compact");
+    const harness::FrameImage general = Golden("expanded_general");
+    const harness::FrameImage modules = Golden("expanded_modules");
+    ASSERT_EQ(general.width, 630);
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        XServer server(kScreenWidth, kScreenHeight, desktop.windowManager);
+        ASSERT_TRUE(server.Ready()) << server.Failure();
+        // No configuration file: the game shows its report box while its form is created.
+        const fs::path folder = MakeFolder();
+        const fs::path output = folder / "output.txt";
+        Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                   server.Environment())};
+        const pid_t pid = program.pid;
+        ASSERT_GT(pid, 0);
+        std::optional<ScreenWindow> window =
+            server.FindWindow(pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
+        ASSERT_TRUE(window) << Read(output);
+        // The frame offers no caption buttons: only moving, and resizing once expanded.
+        const std::vector<long> hints = server.Property(window->id, "_MOTIF_WM_HINTS");
+        ASSERT_GE(hints.size(), 3u);
+        EXPECT_EQ(hints[0] & 1, 1) << "functions given";
+        EXPECT_EQ(hints[1], 4) << "move only";
+
+        // Compact: the picture, the message and the buttons at the designed places.
+        const auto showsCompact = [&](std::string& why) {
+            window = server.Locate(window->id).value_or(*window);
+            const ScreenPicture shown = server.Capture(*window);
+            why = AreaMismatch(shown, 0, 0, compact, 0, 0, 72, 73);
+            if (why.empty()) {
+                why = AreaMismatch(shown, 0, 74, compact, 0, 74, 451, 72);
+            }
+            int text = 0;
+            for (int y = 0; why.empty() && y < 73; ++y) {
+                for (int x = 72; x < 451; ++x) {
+                    text += (shown.At(x, y) & 0xFFFFFF) < 0x404040 ? 1 : 0;
+                }
+            }
+            if (why.empty() && text < 50) {
+                why = "no message";
+            }
+            const bool wider = shown.width > 451, higher = shown.height > 146;
+            if (why.empty() && ((wider && shown.At(shown.width - 1, 0) != kButtonFace) ||
+                                (higher && shown.At(0, shown.height - 1) != kButtonFace))) {
+                why = "the rest of the window is not the form's colour";
+            }
+            return why.empty();
+        };
+        std::string why;
+        EXPECT_TRUE(WaitUntil([&] { return showsCompact(why); }, 10s)) << why;
+
+        // "Szczegóły >>" opens the pages: the top and bottom panels keep their heights in
+        // whatever size the window then has, and the tabs sit under the top panel.
+        server.Click(*window, 385, 94);
+        const auto showsExpanded = [&](const harness::FrameImage& page, std::string& why) {
+            window = server.Locate(window->id).value_or(*window);
+            server.MovePointer(*window, 5, 5);
+            const ScreenPicture shown = server.Capture(*window);
+            const int bottom = shown.height - 72;
+            why = AreaMismatch(shown, 0, 73, page, 0, 73, 312, 22);
+            if (why.empty()) {
+                why = AreaMismatch(shown, shown.width - 251, bottom, page, 379, 298, 251, 72);
+            }
+            if (why.empty()) {
+                why = AreaMismatch(shown, 0, bottom, page, 0, 298, 200, 72);
+            }
+            return why.empty();
+        };
+        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 10s)) << why;
+        if (desktop.windowManager) {
+            EXPECT_GT(window->height, 370) << "the window manager's size is the window's";
+        }
+
+        // A click on the drawn tab "Moduły" selects it.
+        server.Click(*window, 161, 86);
+        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(modules, why); }, 10s)) << why;
+
+        // The drawn "OK" closes the box; the game goes on and ends on a quit request.
+        server.Click(*window, window->width - 251 + 60, window->height - 72 + 20);
+        EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 10s));
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
+        fs::remove_all(folder);
+    }
+}

@@ -1,0 +1,229 @@
+#include "tests/support/XServer.h"
+
+#include "tests/support/ChildProcess.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace test_support {
+
+namespace {
+
+constexpr auto kStartLimit = 20s;
+
+void Stop(pid_t& pid) {
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        WaitExitCode(pid, 5s);
+        pid = -1;
+    }
+}
+
+// Reads the display number that Xvfb writes to the pipe once it listens.
+std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    return number;
+}
+
+// A window that went away between two requests is not the test's failure: requests on it fail
+// and the test sees the window gone, instead of Xlib ending the process.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+XServer::XServer(int width, int height, bool windowManager) {
+    XSetErrorHandler(IgnoreError);
+    if (StartServer(width, height) && windowManager && !StartWindowManager()) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
+
+XServer::~XServer() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+    Stop(windowManager_);
+    Stop(server_);
+}
+
+bool XServer::StartServer(int width, int height) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        failure_ = "no pipe";
+        return false;
+    }
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ = StartProgram(
+        "/usr/bin/Xvfb",
+        {"-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, "/",
+        "/dev/null");
+    ::close(fds[1]);
+    const std::string number = server_ > 0 ? ReadDisplayNumber(fds[0]) : "";
+    ::close(fds[0]);
+    if (number.empty()) {
+        failure_ = "Xvfb did not start";
+        return false;
+    }
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        failure_ = "cannot open " + name_;
+        return false;
+    }
+    return true;
+}
+
+bool XServer::StartWindowManager() {
+    windowManager_ = StartProgram("/usr/bin/matchbox-window-manager", {"-display", name_}, "/",
+                                  "/dev/null", {"DISPLAY=" + name_});
+    // The manager is in charge once it has announced itself on the root window.
+    const auto end = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!Property(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK").empty()) {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    failure_ = "matchbox-window-manager did not start";
+    return false;
+}
+
+std::vector<std::string> XServer::Environment() const {
+    return {"DISPLAY=" + name_, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+}
+
+namespace {
+
+// The items of a window's property of the given format (long for 32-bit items, char for 8-bit
+// ones, as Xlib hands them over); empty when the window has none.
+template <class Item>
+std::vector<Item> ReadProperty(Display* display, Window window, const std::string& name, Atom type,
+                               int format) {
+    const Atom property = XInternAtom(display, name.c_str(), False);
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Item> items;
+    if (XGetWindowProperty(display, window, property, 0, 256, False, type, &actualType,
+                           &actualFormat, &count, &after, &data) == Success &&
+        data != nullptr && actualFormat == format) {
+        const auto* values = reinterpret_cast<const Item*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
+}
+
+std::string Title(Display* display, Window window) {
+    const std::vector<char> title = ReadProperty<char>(
+        display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 8);
+    return {title.begin(), title.end()};
+}
+
+bool Viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+} // namespace
+
+std::vector<long> XServer::Property(unsigned long window, const std::string& name) {
+    return ReadProperty<long>(display_, window, name, AnyPropertyType, 32);
+}
+
+std::optional<ScreenWindow> XServer::FindWindow(pid_t pid, const std::string& title,
+                                                std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::vector<Window> pending{DefaultRootWindow(display_)};
+        while (!pending.empty()) {
+            const Window window = pending.back();
+            pending.pop_back();
+            const std::vector<long> owner = Property(window, "_NET_WM_PID");
+            if (!owner.empty() && owner[0] == pid && Title(display_, window) == title &&
+                Viewable(display_, window)) {
+                if (std::optional<ScreenWindow> place = Locate(window)) {
+                    return place;
+                }
+            }
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
+                pending.insert(pending.end(), children, children + count);
+                XFree(children);
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+std::optional<ScreenWindow> XServer::Locate(unsigned long window) {
+    XSync(display_, False);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+        return std::nullopt;
+    }
+    ScreenWindow place{window, 0, 0, attributes.width, attributes.height};
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &place.x, &place.y,
+                          &child);
+    return place;
+}
+
+ScreenPicture XServer::Capture(const ScreenWindow& window) {
+    ScreenPicture picture;
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), window.x, window.y,
+                              static_cast<unsigned>(window.width),
+                              static_cast<unsigned>(window.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return picture;
+    }
+    picture.width = window.width;
+    picture.height = window.height;
+    picture.pixels.resize(static_cast<std::size_t>(window.width * window.height));
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            picture.pixels[static_cast<std::size_t>(y * window.width + x)] =
+                0xFF000000u | static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+void XServer::MovePointer(const ScreenWindow& window, int x, int y) {
+    XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, window.x + x,
+                 window.y + y);
+    XSync(display_, False);
+}
+
+void XServer::Click(const ScreenWindow& window, int x, int y) {
+    MovePointer(window, x, y);
+    const pid_t tool =
+        StartProgram("/usr/bin/xdotool", {"click", "1"}, "/", "/dev/null", {"DISPLAY=" + name_});
+    WaitExitCode(tool, 10s);
+}
+
+} // namespace test_support

@@ -1,0 +1,71 @@
+// An X server of the test's own (Xvfb), with or without a window manager, on which staged programs
+// run as on a desktop: their windows are found, read pixel for pixel and clicked. The caller's
+// display is never used: only the programs started with Environment() see this server.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace test_support {
+
+// A window as the screen shows it: its place on the screen and its size.
+struct ScreenWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Pixels read from the screen, 0xFFRRGGBB, row by row.
+struct ScreenPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+class XServer {
+public:
+    // Starts Xvfb on a free display with one screen of width x height at 24 bits; with
+    // windowManager, matchbox-window-manager runs on it once the server is up.
+    XServer(int width, int height, bool windowManager);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // The server (and its window manager) is up; otherwise why not.
+    bool Ready() const { return display_ != nullptr; }
+    const std::string& Failure() const { return failure_; }
+
+    // The variables a program started on this server needs (DISPLAY, SDL's video driver).
+    std::vector<std::string> Environment() const;
+
+    // The shown window of process pid whose title is title (UTF-8), once there is one.
+    std::optional<ScreenWindow> FindWindow(pid_t pid, const std::string& title,
+                                           std::chrono::milliseconds limit);
+    // Where the window is now; nullopt once it is no longer shown.
+    std::optional<ScreenWindow> Locate(unsigned long window);
+    // What the screen shows over the window's area.
+    ScreenPicture Capture(const ScreenWindow& window);
+    // The pointer to x, y of the window.
+    void MovePointer(const ScreenWindow& window, int x, int y);
+    // The left button pressed and released at x, y of the window.
+    void Click(const ScreenWindow& window, int x, int y);
+    // A property of 32-bit items of the window (empty when it has none).
+    std::vector<long> Property(unsigned long window, const std::string& name);
+
+private:
+    bool StartServer(int width, int height);
+    bool StartWindowManager();
+
+    pid_t server_ = -1, windowManager_ = -1;
+    std::string name_; // ":N"
+    std::string failure_;
+    _XDisplay* display_ = nullptr;
+};
+
+} // namespace test_support
