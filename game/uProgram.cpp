@@ -2,7 +2,9 @@
 
 #include "game/Unit1.h"
 #include "game/uBullets.h"
+#include "game/uDataFiles.h"
 #include "game/uEnemies.h"
+#include "game/uGameMain.h"
 #include "game/uLevel.h"
 #include "game/uLevelRules.h"
 #include "game/uParticles.h"
@@ -32,6 +34,7 @@ void ProgramFinalize() {
 void ResetGameGlobals() {
     ResetUnit1Globals();
     ResetGameMainGlobals();
+    ResetDataFilesGlobals();
     ResetLevelGlobals();
     ResetStartupGlobals();
     ResetPlayerGlobals();
