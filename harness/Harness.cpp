@@ -6,6 +6,7 @@
 #include "game/uScreens.h"
 #include "harness/StateDump.h"
 #include "platform/base/Clock.h"
+#include "platform/dmusic/dmusic.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Forms.h"
@@ -39,6 +40,7 @@ void Harness::Start() {
     platform::InstallBackend(backend_.get());
     FixRandomizeSeed(options_.seed);
     platform::InstallProcessLog(&processes_);
+    platform::dmusic::TestSeam().recordEvents = true; // the sounds each frame starts, for the dump
     started_ = true;
     ResetGameGlobals();
     ProgramInitialize();
@@ -91,6 +93,7 @@ void Harness::DeliverKeys() {
 void Harness::Step() {
     PressReturnOnLoadingScreen();
     DeliverKeys();
+    platform::dmusic::TestSeam().events.clear();
     if (BeforeFrame) {
         BeforeFrame(frames_);
     }
@@ -153,6 +156,8 @@ void Harness::Stop() {
     platform::InstallBackend(nullptr);
     platform::InstallClock(nullptr);
     platform::InstallProcessLog(nullptr);
+    platform::dmusic::TestSeam().recordEvents = false;
+    platform::dmusic::TestSeam().events.clear();
     FixRandomizeSeed(std::nullopt);
     if (!previousDir_.empty()) {
         std::filesystem::current_path(previousDir_);
