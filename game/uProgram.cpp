@@ -11,6 +11,7 @@
 #include "game/uPlayer.h"
 #include "game/uScene.h"
 #include "game/uStartup.h"
+#include "game/uTriggerActions.h"
 #include "game/uTriggerManager.h"
 #include "platform/vcl/Forms.h"
 #include "tools/Zent/FKerrowAdvExcept.h"
@@ -42,6 +43,7 @@ void ResetGameGlobals() {
     ResetLevelRulesGlobals();
     ResetParticleGlobals();
     ClearBullets();
+    ResetTriggerActionsGlobals();
     ResetTriggerGlobals();
     ResetSceneGlobals();
 }
