@@ -398,22 +398,25 @@ json DumpGlobals() {
     return state;
 }
 
-json SoundsStarted() {
+json SoundsStarted(std::size_t firstEvent) {
+    const auto& events = platform::dmusic::TestSeam().events;
     json files = json::array();
-    for (const platform::dmusic::SoundEvent& e : platform::dmusic::TestSeam().events) {
+    for (std::size_t i = firstEvent; i < events.size(); ++i) {
+        const platform::dmusic::SoundEvent& e = events[i];
         if (e.kind == platform::dmusic::SoundEvent::Kind::Play) {
-            // Only the system's own part of the name: the folder the data lies in is this machine's.
+            // Only the system's own part of the name: the folder the data lies in is this
+            // machine's.
             files.push_back(Utf8(e.file.substr(e.file.rfind('/') + 1)));
         }
     }
     return files;
 }
 
-json DumpState() {
+json DumpState(std::size_t firstSoundEvent) {
     json state = DumpGlobals();
     state["RandSeed"] = RandSeed;
     state["Loaded"] = Loaded();
-    state["SoundsStarted"] = SoundsStarted();
+    state["SoundsStarted"] = SoundsStarted(firstSoundEvent);
     return state;
 }
 

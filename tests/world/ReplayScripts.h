@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct ReplayScript {
     uint64_t frames = 0;
     std::vector<uint64_t> checkpoints; // ascending
 };
+
+// Test names show the script's name, not the record's bytes.
+inline void PrintTo(const ReplayScript& replay, std::ostream* out) {
+    *out << replay.name;
+}
 
 inline const std::filesystem::path kReplayDir =
     std::filesystem::path(__FILE__).parent_path() / "replay";

@@ -98,10 +98,12 @@ TEST_P(Replay, EveryFrameStartsTheStoredSoundsAndEveryCheckpointHoldsTheStoredSt
     std::size_t checkpoint = 0;
     while (true) {
         const std::string frame = std::to_string(game.FramesRun());
-        check(frame, "SoundsStarted", harness::SoundsStarted(), true);
+        check(frame, "SoundsStarted", harness::SoundsStarted(game.FirstSoundEventOfLastFrame()),
+              true);
         if (checkpoint < replay.checkpoints.size() &&
             replay.checkpoints[checkpoint] == game.FramesRun()) {
-            check(frame, "Checkpoints", harness::DumpState(), false);
+            check(frame, "Checkpoints", harness::DumpState(game.FirstSoundEventOfLastFrame()),
+                  false);
             ++checkpoint;
         }
         if (game.FramesRun() == replay.frames || game.Ended()) {
