@@ -27,10 +27,6 @@ uint8_t ScreenCounter = 0;
 uint8_t ScreenPhase = 0;
 bool IntroFadingIn = false;
 
-uint8_t GameState = gsIntro;
-uint8_t TimerFrameCount = 0;
-bool FanfarePlayed = false;
-
 void ResetUnit1Globals() {
     EnterPressed = false;
     MenuInfoShown = false;
@@ -40,13 +36,6 @@ void ResetUnit1Globals() {
     ScreenCounter = 0;
     ScreenPhase = 0;
     IntroFadingIn = false;
-    DetailedBackground = false;
-}
-
-void ResetGameMainGlobals() {
-    GameState = gsIntro;
-    TimerFrameCount = 0;
-    FanfarePlayed = false;
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {

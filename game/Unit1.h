@@ -73,8 +73,7 @@ extern bool CheatMode;        // hidden mode; stays set until the program ends
 extern uint8_t ScreenCounter; // fade level of the intro, loading and end screens
 extern uint8_t
     ScreenPhase; // the intro's picture (1..3) or the loading screen's phase (2..5; 0: start)
-extern bool IntroFadingIn;      // the intro's picture fades in
-extern bool DetailedBackground; // chosen by the configuration file's fourth line
+extern bool IntroFadingIn; // the intro's picture fades in
 
 // The state dispatcher: runs the step of the current game state, once per frame.
 void GameTick();

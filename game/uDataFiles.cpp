@@ -1,4 +1,5 @@
 // Sprite sets, music cues and the configuration file: the main form's data-file methods.
+#include "game/uDataFiles.h"
 #include "game/Unit1.h"
 #include "game/uConfigFile.h"
 #include "platform/rtl/SysUtils.h"
@@ -12,6 +13,10 @@
 #include <fstream>
 
 bool DetailedBackground = false;
+
+void ResetDataFilesGlobals() {
+    DetailedBackground = false;
+}
 
 namespace {
 

@@ -2,13 +2,16 @@
 
 #include "game/Unit1.h"
 #include "game/uBullets.h"
+#include "game/uDataFiles.h"
 #include "game/uEnemies.h"
+#include "game/uGameMain.h"
 #include "game/uLevel.h"
 #include "game/uLevelRules.h"
 #include "game/uParticles.h"
 #include "game/uPlayer.h"
 #include "game/uScene.h"
 #include "game/uStartup.h"
+#include "game/uTriggerActions.h"
 #include "game/uTriggerManager.h"
 #include "platform/vcl/Forms.h"
 #include "tools/Zent/FKerrowAdvExcept.h"
@@ -32,6 +35,7 @@ void ProgramFinalize() {
 void ResetGameGlobals() {
     ResetUnit1Globals();
     ResetGameMainGlobals();
+    ResetDataFilesGlobals();
     ResetLevelGlobals();
     ResetStartupGlobals();
     ResetPlayerGlobals();
@@ -39,6 +43,7 @@ void ResetGameGlobals() {
     ResetLevelRulesGlobals();
     ResetParticleGlobals();
     ClearBullets();
+    ResetTriggerActionsGlobals();
     ResetTriggerGlobals();
     ResetSceneGlobals();
 }

@@ -2,6 +2,7 @@
 
 #include "game/Unit1.h"
 #include "game/uBullets.h"
+#include "game/uDataFiles.h"
 #include "game/uLevel.h"
 #include "game/uParticles.h"
 #include "game/uSprites.h"

@@ -21,6 +21,9 @@ extern const std::array<TTriggerKeyword, 46> TriggerCatalogue;
 // it was working on have been replaced.
 extern uint32_t LevelLoadsByTriggers;
 
+// Puts the globals of the trigger actions back to their start values.
+void ResetTriggerActionsGlobals();
+
 // Moves.
 void ActionMoveFrontPic(TTrigger& T);
 void ActionMoveBackPic(TTrigger& T);

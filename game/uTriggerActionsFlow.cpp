@@ -17,6 +17,10 @@ using namespace trigger_params;
 
 uint32_t LevelLoadsByTriggers = 0;
 
+void ResetTriggerActionsGlobals() {
+    LevelLoadsByTriggers = 0;
+}
+
 void ActionFadeIn(TTrigger&) {
     FadingIn = true;
 }

@@ -87,5 +87,4 @@ void RunTriggers(int32_t X, int32_t Y) {
 
 void ResetTriggerGlobals() {
     LastAction.clear();
-    LevelLoadsByTriggers = 0;
 }

@@ -6,6 +6,7 @@
 #include "game/uScreens.h"
 #include "harness/StateDump.h"
 #include "platform/base/Clock.h"
+#include "platform/dmusic/dmusic.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Forms.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 namespace harness {
 
@@ -39,6 +41,9 @@ void Harness::Start() {
     platform::InstallBackend(backend_.get());
     FixRandomizeSeed(options_.seed);
     platform::InstallProcessLog(&processes_);
+    // The sounds each frame starts, for the dump; those of the start-up count as frame 0's.
+    recordedSoundEvents_ = std::exchange(platform::dmusic::TestSeam().recordEvents, true);
+    firstSoundEventOfFrame_ = platform::dmusic::TestSeam().events.size();
     started_ = true;
     ResetGameGlobals();
     ProgramInitialize();
@@ -91,6 +96,7 @@ void Harness::DeliverKeys() {
 void Harness::Step() {
     PressReturnOnLoadingScreen();
     DeliverKeys();
+    firstSoundEventOfFrame_ = platform::dmusic::TestSeam().events.size();
     if (BeforeFrame) {
         BeforeFrame(frames_);
     }
@@ -122,7 +128,7 @@ bool Harness::TakeSnapshots() {
         }
     }
     if (const auto it = options_.states.find(frames_); it != options_.states.end()) {
-        const std::string text = DumpState().dump(2) + "\n";
+        const std::string text = DumpState(firstSoundEventOfFrame_).dump(2) + "\n";
         for (const std::string& file : it->second) {
             std::ofstream out(file, std::ios::binary);
             if (!(out << text)) {
@@ -153,6 +159,7 @@ void Harness::Stop() {
     platform::InstallBackend(nullptr);
     platform::InstallClock(nullptr);
     platform::InstallProcessLog(nullptr);
+    platform::dmusic::TestSeam().recordEvents = recordedSoundEvents_;
     FixRandomizeSeed(std::nullopt);
     if (!previousDir_.empty()) {
         std::filesystem::current_path(previousDir_);

@@ -61,6 +61,8 @@ public:
     const std::vector<platform::ProcessStart>& ProcessesStarted() const { return processes_; }
     // Exceptions that escaped an event handler, as "ClassName: message".
     const std::vector<std::string>& Errors() const { return errors_; }
+    // Where the sound stand-in's recording of the last frame begins (for SoundsStarted).
+    std::size_t FirstSoundEventOfLastFrame() const { return firstSoundEventOfFrame_; }
     // Extra work before each idle call (tests).
     std::function<void(uint64_t frame)> BeforeFrame;
 
@@ -80,6 +82,8 @@ private:
     std::string previousDir_;
     std::vector<std::string> errors_;
     std::vector<platform::ProcessStart> processes_;
+    bool recordedSoundEvents_ = false; // the recording's switch before Start
+    std::size_t firstSoundEventOfFrame_ = 0;
     enum class LevelStart { None, Loading, ReturnHeld } levelStart_ = LevelStart::None;
 };
 

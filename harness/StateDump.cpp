@@ -2,11 +2,20 @@
 
 #include "game/Unit1.h"
 #include "game/uBullets.h"
+#include "game/uDataFiles.h"
+#include "game/uEnemies.h"
+#include "game/uGameMain.h"
 #include "game/uLevel.h"
+#include "game/uLevelRules.h"
 #include "game/uParticles.h"
+#include "game/uPlayer.h"
+#include "game/uScene.h"
 #include "game/uStartup.h"
+#include "game/uTriggerActions.h"
 #include "game/uTriggerManager.h"
+#include "platform/dmusic/dmusic.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/rtl/System.h"
 #include "tools/Zent/ZentFiles.h"
 #include "tools/Zent/ZentSound.h"
 
@@ -14,29 +23,24 @@
 
 namespace harness {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
-std::string Text(const std::string& cp1250) {
+std::string Utf8(const std::string& cp1250) {
     return Cp1250ToUtf8(cp1250);
 }
-template <std::size_t N> std::string Text(const ShortString<N>& s) {
+template <std::size_t N> std::string Utf8(const ShortString<N>& s) {
     return Cp1250ToUtf8(s.Str());
 }
 
-// Entries From..To of an array as a JSON list.
-template <class Array> json Slice(const Array& a, std::size_t from, std::size_t to) {
+// Every entry of a fixed array.
+template <class Array> json Whole(const Array& a) {
     json list = json::array();
-    for (std::size_t i = from; i <= to && i < a.size(); ++i) {
-        list.push_back(a[i]);
+    for (const auto& v : a) {
+        list.push_back(v);
     }
     return list;
-}
-
-// Booleans of the level file are its bytes; any byte but 0 counts as true.
-bool Flag(TFileBool b) {
-    return b != 0;
 }
 
 json Rgb(const TRGB& c) {
@@ -65,31 +69,44 @@ json Player(const TPlayer& p) {
                 {"CanJump", p.CanJump},
                 {"CanDoubleJump", p.CanDoubleJump},
                 {"NearApex", p.NearApex},
-                {"Items", Slice(p.Items, 1, 3)},
+                {"Items", Whole(p.Items)},
                 {"Coins", p.Coins},
-                {"HotspotX", Slice(p.HotspotX, 1, 13)},
-                {"HotspotY", Slice(p.HotspotY, 1, 13)},
+                {"HotspotX", Whole(p.HotspotX)},
+                {"HotspotY", Whole(p.HotspotY)},
                 {"Animation", p.Animation},
-                {"AnimLastFrame", Slice(p.AnimLastFrame, 0, 12)},
-                {"AnimFrame", Slice(p.AnimFrame, 0, 12)},
-                {"AnimTicks", Slice(p.AnimTicks, 0, 12)},
+                {"AnimLastFrame", Whole(p.AnimLastFrame)},
+                {"AnimFrame", Whole(p.AnimFrame)},
+                {"AnimTicks", Whole(p.AnimTicks)},
                 {"FacingLeft", p.FacingLeft},
                 {"HitCooldown", p.HitCooldown},
                 {"HitCooldownLength", p.HitCooldownLength},
                 {"MaxEnergy", p.MaxEnergy},
                 {"Energy", p.Energy},
-                {"LeftPointX", Slice(p.LeftPointX, 1, 14)},
-                {"LeftPointY", Slice(p.LeftPointY, 1, 14)},
-                {"RightPointX", Slice(p.RightPointX, 1, 14)},
-                {"RightPointY", Slice(p.RightPointY, 1, 14)},
+                {"LeftPointX", Whole(p.LeftPointX)},
+                {"LeftPointY", Whole(p.LeftPointY)},
+                {"RightPointX", Whole(p.RightPointX)},
+                {"RightPointY", Whole(p.RightPointY)},
                 {"ShotCooldown", p.ShotCooldown},
                 {"ShotReload", p.ShotReload}};
 }
 
+json Defaults(const TPlayerDefaults& d) {
+    return json{{"Alpha", d.Alpha},
+                {"MaxFallSpeed", d.MaxFallSpeed},
+                {"FallDelay", d.FallDelay},
+                {"FallDelayReset", d.FallDelayReset},
+                {"MaxWalkSpeed", d.MaxWalkSpeed},
+                {"Friction", d.Friction},
+                {"MaxEnergy", d.MaxEnergy},
+                {"ShotCooldown", d.ShotCooldown},
+                {"ShotReload", d.ShotReload}};
+}
+
+// The level file's booleans are dumped as their bytes: "the Enabled byte is 1" is a rule of play.
 json Enemy(const TEnemy& e) {
-    return json{{"Enabled", Flag(e.Enabled)},
+    return json{{"Enabled", e.Enabled},
                 {"Kind", e.Kind},
-                {"Name", Text(e.Name)},
+                {"Name", Utf8(e.Name)},
                 {"ScoreValue", e.ScoreValue},
                 {"Health", e.Health},
                 {"X", e.X},
@@ -99,7 +116,7 @@ json Enemy(const TEnemy& e) {
                 {"Height", e.Height},
                 {"Color", Rgb(e.Color)},
                 {"Alpha", e.Alpha},
-                {"SoundName", Text(e.SoundName)},
+                {"SoundName", Utf8(e.SoundName)},
                 {"Movement", e.Movement},
                 {"Speed", e.Speed},
                 {"FallSpeed", e.FallSpeed},
@@ -116,14 +133,14 @@ json AiZone(const TAiZone& z) {
 }
 
 json BackPic(const TBackPic& b) {
-    return json{{"Enabled", Flag(b.Enabled)}, {"Image", b.Image}, {"LastFrame", b.LastFrame},
-                {"Frame", b.Frame},           {"X", b.X},         {"Y", b.Y}};
+    return json{{"Enabled", b.Enabled}, {"Image", b.Image}, {"LastFrame", b.LastFrame},
+                {"Frame", b.Frame},     {"X", b.X},         {"Y", b.Y}};
 }
 
 json FrontPic(const TFrontPic& f) {
-    return json{{"Enabled", Flag(f.Enabled)},
-                {"Foreground", Flag(f.Foreground)},
-                {"Shadow", Flag(f.Shadow)},
+    return json{{"Enabled", f.Enabled},
+                {"Foreground", f.Foreground},
+                {"Shadow", f.Shadow},
                 {"Image", f.Image},
                 {"Alpha", f.Alpha},
                 {"LastFrame", f.LastFrame},
@@ -133,29 +150,26 @@ json FrontPic(const TFrontPic& f) {
 }
 
 json ColliBox(const TColliBox& c) {
-    return json{{"Enabled", Flag(c.Enabled)},
-                {"X", c.X},
-                {"Y", c.Y},
-                {"Width", c.Width},
-                {"Height", c.Height}};
+    return json{
+        {"Enabled", c.Enabled}, {"X", c.X}, {"Y", c.Y}, {"Width", c.Width}, {"Height", c.Height}};
 }
 
 json Trigger(const TTrigger& t) {
-    return json{{"Enabled", Flag(t.Enabled)},
+    return json{{"Enabled", t.Enabled},
                 {"X", t.X},
                 {"Y", t.Y},
                 {"Width", t.Width},
                 {"Height", t.Height},
                 {"Activation", t.Activation},
-                {"Once", Flag(t.Once)},
-                {"Action", Text(t.Action)},
-                {"Param1", Text(t.Param1)},
-                {"Param2", Text(t.Param2)},
-                {"Param3", Text(t.Param3)}};
+                {"Once", t.Once},
+                {"Action", Utf8(t.Action)},
+                {"Param1", Utf8(t.Param1)},
+                {"Param2", Utf8(t.Param2)},
+                {"Param3", Utf8(t.Param3)}};
 }
 
 json Emitter(const TEmitter& e) {
-    return json{{"Enabled", Flag(e.Enabled)},
+    return json{{"Enabled", e.Enabled},
                 {"X", e.X},
                 {"Y", e.Y},
                 {"RangeX", e.RangeX},
@@ -166,15 +180,15 @@ json Emitter(const TEmitter& e) {
                 {"SpeedMin", e.SpeedMin},
                 {"SpeedRange", e.SpeedRange},
                 {"Direction", e.Direction},
-                {"Wobble", Flag(e.Wobble)},
+                {"Wobble", e.Wobble},
                 {"Life", e.Life},
-                {"RandomLife", Flag(e.RandomLife)},
+                {"RandomLife", e.RandomLife},
                 {"Alpha", e.Alpha},
-                {"RandomAlpha", Flag(e.RandomAlpha)},
+                {"RandomAlpha", e.RandomAlpha},
                 {"ColorR", e.ColorR},
                 {"ColorG", e.ColorG},
                 {"ColorB", e.ColorB},
-                {"Fade", Flag(e.Fade)}};
+                {"Fade", e.Fade}};
 }
 
 json Particle(const TParticle& p) {
@@ -202,7 +216,7 @@ json Bullet(const TBulletInfo& b) {
                 {"Size", b.Size},
                 {"Speed", b.Speed},
                 {"Damage", b.Damage},
-                {"Kind", Text(b.Kind)},
+                {"Kind", Utf8(b.Kind)},
                 {"Direction", b.Direction},
                 {"Life", b.Life},
                 {"Alpha", b.Alpha},
@@ -211,12 +225,57 @@ json Bullet(const TBulletInfo& b) {
                 {"ColorB", b.ColorB}};
 }
 
-template <class Array, class Fn> json Table(const Array& table, int64_t count, Fn&& entry) {
-    json list = json::array();
-    for (int64_t i = 1; i <= count && static_cast<std::size_t>(i) < table.size(); ++i) {
-        list.push_back(entry(table[static_cast<std::size_t>(i)]));
+json CompanionRecord(const TCompanion& c) {
+    return json{
+        {"X", c.X},          {"Y", c.Y},           {"Speed", c.Speed}, {"Angle", c.Angle},
+        {"Width", c.Width},  {"Height", c.Height}, {"Frame", c.Frame}, {"LastFrame", c.LastFrame},
+        {"Target", c.Target}};
+}
+
+json BackgroundObject(const TBackgroundObject& o) {
+    return json{
+        {"X", o.X}, {"Y", o.Y}, {"Alpha", o.Alpha}, {"Divisor", o.Divisor}, {"Sprite", o.Sprite}};
+}
+
+// Every entry of a table, whatever its count says, keyed by its index; an entry that still holds
+// the record's start value is left out, which keeps a mostly empty 999-entry table small.
+template <class Array, class Fn> json Table(const Array& table, Fn&& entry) {
+    const json blank = entry(typename Array::value_type{});
+    json entries = json::object();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        json value = entry(table[i]);
+        if (value != blank) {
+            entries[std::to_string(i)] = std::move(value);
+        }
     }
-    return list;
+    return entries;
+}
+
+template <class Items, class Fn> json List(const Items& list, Fn&& entry) {
+    json entries = json::array();
+    for (const auto& item : list) {
+        entries.push_back(entry(item));
+    }
+    return entries;
+}
+
+// The points of every score entry that holds any, keyed "profile/level".
+json Scores() {
+    json scores = json::object();
+    for (std::size_t profile = 0; profile < ScoreTable.size(); ++profile) {
+        const auto& levels = ScoreTable[profile].Scores;
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            if (levels[level] != 0) {
+                scores[std::to_string(profile) + "/" + std::to_string(level)] = levels[level];
+            }
+        }
+    }
+    return scores;
+}
+
+template <std::size_t N, std::size_t Count>
+json Texts(const std::array<ShortString<N>, Count>& texts) {
+    return Table(texts, [](const ShortString<N>& s) { return json(Utf8(s)); });
 }
 
 // What the game's files gave: textures in use, sprite-set pictures that failed to load, and the
@@ -240,19 +299,53 @@ json Loaded() {
                                          [](const TZentSFXFile& s) { return bool(s.Segment); })}};
 }
 
-} // namespace
-
-json DumpState() {
-    json state;
+void AddUnit1Globals(json& state) {
+    state["EnterPressed"] = EnterPressed;
+    state["MenuInfoShown"] = MenuInfoShown;
+    state["MenuSelection"] = MenuSelection;
+    state["TypedKeys"] = Utf8(TypedKeys);
+    state["CheatMode"] = CheatMode;
+    state["ScreenCounter"] = ScreenCounter;
+    state["ScreenPhase"] = ScreenPhase;
+    state["IntroFadingIn"] = IntroFadingIn;
+    state["DetailedBackground"] = DetailedBackground;
     state["GameState"] = GameState;
+    state["TimerFrameCount"] = TimerFrameCount;
+    state["FanfarePlayed"] = FanfarePlayed;
+}
+
+void AddLevelGlobals(json& state) {
+    state["CurrentPlayer"] = CurrentPlayer;
+    state["Players"] = Table(Players, Player);
+    state["PlayerDefaults"] = Table(PlayerDefaults, Defaults);
+    state["EnemyCount"] = EnemyCount;
+    state["Enemies"] = Table(Enemies, Enemy);
+    state["AiZoneCount"] = AiZoneCount;
+    state["AiZones"] = Table(AiZones, AiZone);
+    state["BackPicCount"] = BackPicCount;
+    state["BackPics"] = Table(BackPics, BackPic);
+    state["FrontPicCount"] = FrontPicCount;
+    state["FrontPics"] = Table(FrontPics, FrontPic);
+    state["ColliBoxCount"] = ColliBoxCount;
+    state["ColliBoxes"] = Table(ColliBoxes, ColliBox);
+    state["TriggerCount"] = TriggerCount;
+    state["Triggers"] = Table(Triggers, Trigger);
+    state["EmitterCount"] = EmitterCount;
+    state["Emitters"] = Table(Emitters, Emitter);
+    state["CurrentLevel"] = Utf8(CurrentLevel);
+    state["LevelHeader"] = Utf8(LevelHeader);
     state["LevelType"] = LevelType;
     state["LevelColor"] = Rgb(LevelColor);
     state["ShadowOffset"] = ShadowOffset;
     state["ShadowAlpha"] = ShadowAlpha;
-    state["SkyEnabled"] = Flag(SkyEnabled);
+    state["SkyEnabled"] = SkyEnabled;
     state["BackThemeNumber"] = BackThemeNumber;
     state["FrontThemeNumber"] = FrontThemeNumber;
+    state["LevelNotes"] = Texts(LevelNotes);
     state["CameraLimits"] = CameraLimits;
+    state["RespawnX"] = RespawnX;
+    state["RespawnY"] = RespawnY;
+    state["RespawnFacingLeft"] = RespawnFacingLeft;
     state["Fade"] = Fade;
     state["FadingIn"] = FadingIn;
     state["ScrollX"] = ScrollX;
@@ -260,63 +353,70 @@ json DumpState() {
     state["ExitOpen"] = ExitOpen;
     state["EnemiesLeft"] = EnemiesLeft;
     state["LevelTimer"] = LevelTimer;
-    state["CurrentLevel"] = Text(CurrentLevel);
-    state["RespawnX"] = RespawnX;
-    state["RespawnY"] = RespawnY;
-    state["RespawnFacingLeft"] = RespawnFacingLeft;
     state["MessagePicture"] = MessagePicture;
     state["MessageRequested"] = MessageRequested;
     state["MessageAlpha"] = MessageAlpha;
     state["Paused"] = Paused;
     state["PauseChoice"] = PauseChoice;
     state["PauseConfirm"] = PauseConfirm;
-    state["FanfarePlayed"] = FanfarePlayed;
-    state["TimerFrameCount"] = TimerFrameCount;
-    state["ScreenCounter"] = ScreenCounter;
-    state["ScreenPhase"] = ScreenPhase;
-    state["MenuSelection"] = MenuSelection;
-    state["MenuInfoShown"] = MenuInfoShown;
-    state["EnterPressed"] = EnterPressed;
-    state["CheatMode"] = CheatMode;
-    state["DetailedBackground"] = DetailedBackground;
-    state["CurrentPlayer"] = CurrentPlayer;
-    state["Players"] = Table(Players, kMaxPlayers, Player);
-    state["EnemyCount"] = EnemyCount;
-    state["Enemies"] = Table(Enemies, EnemyCount, Enemy);
-    state["AiZoneCount"] = AiZoneCount;
-    state["AiZones"] = Table(AiZones, AiZoneCount, AiZone);
-    state["BackPicCount"] = BackPicCount;
-    state["BackPics"] = Table(BackPics, BackPicCount, BackPic);
-    state["FrontPicCount"] = FrontPicCount;
-    state["FrontPics"] = Table(FrontPics, FrontPicCount, FrontPic);
-    state["ColliBoxCount"] = ColliBoxCount;
-    state["ColliBoxes"] = Table(ColliBoxes, ColliBoxCount, ColliBox);
-    state["TriggerCount"] = TriggerCount;
-    state["Triggers"] = Table(Triggers, TriggerCount, Trigger);
-    state["EmitterCount"] = EmitterCount;
-    state["Emitters"] = Table(Emitters, EmitterCount, Emitter);
-    json particles = json::array();
-    for (const TParticle& p : Particles) {
-        particles.push_back(Particle(p));
-    }
-    state["Particles"] = particles;
-    json bullets = json::array();
-    for (const TBulletInfo& b : Bullets) {
-        bullets.push_back(Bullet(b));
-    }
-    state["Bullets"] = bullets;
+}
+
+void AddStartupGlobals(json& state) {
     state["CompanionEnabled"] = CompanionEnabled;
-    state["Companion"] = json{{"X", Companion.X},          {"Y", Companion.Y},
-                              {"Speed", Companion.Speed},  {"Angle", Companion.Angle},
-                              {"Width", Companion.Width},  {"Height", Companion.Height},
-                              {"Frame", Companion.Frame},  {"LastFrame", Companion.LastFrame},
-                              {"Target", Companion.Target}};
-    state["LastAction"] = Text(LastAction);
+    state["Companion"] = CompanionRecord(Companion);
+    state["ScoreTable"] = Scores();
     state["ScoreProfile"] = ScoreProfile;
     state["ScoreLevel"] = ScoreLevel;
-    state["Score"] = ScoreTable[ScoreProfile < ScoreTable.size() ? ScoreProfile : 0]
-                         .Scores[ScoreLevel <= 100 ? ScoreLevel : 0];
+    state["PicAnimDelay"] = PicAnimDelay;
+    state["TimerFrameLimit"] = TimerFrameLimit;
+    state["EnemySoundNames"] = Texts(EnemySoundNames);
+}
+
+void AddPlayGlobals(json& state) {
+    state["JumpSoundDelay"] = JumpSoundDelay;
+    state["EnemySoundCountdown"] = EnemySoundCountdown;
+    state["LevelTimerTicks"] = LevelTimerTicks;
+    state["PicAnimCounter"] = PicAnimCounter;
+    state["PlayerAnimCounter"] = PlayerAnimCounter;
+    state["Bullets"] = List(Bullets, Bullet);
+    state["Particles"] = List(Particles, Particle);
+    state["ParticlePictureOrigin"] =
+        json{{"X", ParticlePictureOrigin.X}, {"Y", ParticlePictureOrigin.Y}};
+    state["LastAction"] = Utf8(LastAction);
+    state["LevelLoadsByTriggers"] = LevelLoadsByTriggers;
+    state["BackgroundObjects"] = List(BackgroundObjects, BackgroundObject);
+}
+
+} // namespace
+
+json DumpGlobals() {
+    json state = json::object();
+    AddUnit1Globals(state);
+    AddLevelGlobals(state);
+    AddStartupGlobals(state);
+    AddPlayGlobals(state);
+    return state;
+}
+
+json SoundsStarted(std::size_t firstEvent) {
+    const auto& events = platform::dmusic::TestSeam().events;
+    json files = json::array();
+    for (std::size_t i = firstEvent; i < events.size(); ++i) {
+        const platform::dmusic::SoundEvent& e = events[i];
+        if (e.kind == platform::dmusic::SoundEvent::Kind::Play) {
+            // Only the system's own part of the name: the folder the data lies in is this
+            // machine's.
+            files.push_back(Utf8(e.file.substr(e.file.rfind('/') + 1)));
+        }
+    }
+    return files;
+}
+
+json DumpState(std::size_t firstSoundEvent) {
+    json state = DumpGlobals();
+    state["RandSeed"] = RandSeed;
     state["Loaded"] = Loaded();
+    state["SoundsStarted"] = SoundsStarted(firstSoundEvent);
     return state;
 }
 

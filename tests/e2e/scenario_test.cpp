@@ -80,10 +80,10 @@ TEST(Scenario, WalkingIntoACoinPicksItUpOnce) {
     const nlohmann::json state = nlohmann::json::parse(dump);
     EXPECT_EQ(state["GameState"], 4);
     EXPECT_EQ(state["CurrentLevel"], "coin");
-    EXPECT_EQ(state["Players"][0]["Coins"], 1);
-    EXPECT_GT(state["Players"][0]["X"].get<double>(), 560.0);
-    EXPECT_EQ(state["FrontPics"][0]["Enabled"], false);
-    EXPECT_EQ(state["Triggers"][2]["Enabled"], false) << "a once trigger switches itself off";
+    EXPECT_EQ(state["Players"]["1"]["Coins"], 1);
+    EXPECT_GT(state["Players"]["1"]["X"].get<double>(), 560.0);
+    EXPECT_EQ(state["FrontPics"]["1"]["Enabled"], 0);
+    EXPECT_EQ(state["Triggers"]["3"]["Enabled"], 0) << "a once trigger switches itself off";
     EXPECT_EQ(state["LastAction"], "") << "no trigger fired in the last pass";
     EXPECT_EQ(state["TriggerCount"], 3);
     fs::remove_all(folder);

@@ -3,6 +3,7 @@
 #include "tests/gamedata/GameFixture.h"
 #include "tests/gamedata/LevelFixture.h"
 
+#include "game/uDataFiles.h"
 #include "game/uLevel.h"
 #include "game/uTriggerManager.h"
 #include "platform/dmusic/dmusic.h"
