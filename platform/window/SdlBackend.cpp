@@ -1,5 +1,7 @@
 #include "platform/window/SdlBackend.h"
 
+#include "platform/window/SdlVideo.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -31,10 +33,7 @@ bool SdlBackend::Ready() {
     if (!tried_) {
         tried_ = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        ready_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ready_) {
-            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        }
+        ready_ = StartSdlVideo(failure_);
     }
     return ready_;
 }
@@ -73,7 +72,7 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
     const int height = desc.clientHeight > 0 ? desc.clientHeight : 1;
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
     if (window == nullptr) {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -81,7 +80,7 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
-        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
@@ -444,8 +443,7 @@ void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std
                                  1,
                                  &ok,
                                  nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    if (!ShowSdlMessageBox(box)) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
 }
