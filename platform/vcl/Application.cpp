@@ -45,7 +45,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::EndWithoutWindows(const std::string& what) {
-    std::fprintf(stderr, "%s: %s (SDL: %s)\n", ExtractFileName(platform::ExecutablePath()).c_str(),
+    std::fprintf(stderr, "%s: %s (%s)\n", ExtractFileName(platform::ExecutablePath()).c_str(),
                  what.c_str(), CurrentBackend().Failure().c_str());
     std::exit(1);
 }

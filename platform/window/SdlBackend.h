@@ -45,7 +45,7 @@ public:
     // SDL's video part is running on a display (false when it could not start).
     bool Ready();
     bool DisplayReady() override { return Ready(); }
-    std::string Failure() const override { return failure_; }
+    std::string Failure() const override { return "SDL: " + failure_; }
 
 private:
     struct Window {

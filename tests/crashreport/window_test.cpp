@@ -317,7 +317,7 @@ TEST_F(ReportWindow, AWindowThatCannotOpenEndsTheProgramWithTheReasonInsteadOfHa
     NoWindows none;
     platform::InstallBackend(&none);
     EXPECT_EXIT(form_->ShowExceptionInfo(error_), ::testing::ExitedWithCode(1),
-                "^[^\n]+: no window could be made \\(SDL: out of windows\\)\n$");
+                "^[^\n]+: no window could be made \\(out of windows\\)\n$");
     platform::InstallBackend(&backend_);
 }
 

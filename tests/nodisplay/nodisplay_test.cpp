@@ -91,6 +91,8 @@ TEST(NoDisplay, EachProgramSaysSoInOneLineAndEndsWithNothingLeftRunning) {
     };
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("WAYLAND_SOCKET");
+    ::unsetenv("XDG_RUNTIME_DIR"); // a desktop session's Wayland socket would be found there
     char pattern[] = "/tmp/vorbel-nodisplay-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);
     for (const Case& c : cases) {
