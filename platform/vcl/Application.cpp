@@ -3,6 +3,8 @@
 #include "platform/vcl/KeyState.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 using platform::CurrentBackend;
 
@@ -36,7 +38,17 @@ TApplication::~TApplication() {
     DestroyForms();
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+    if (!CurrentBackend().DisplayReady()) {
+        EndWithoutWindows("no display to show a window on");
+    }
+}
+
+void TApplication::EndWithoutWindows(const std::string& what) {
+    std::fprintf(stderr, "%s: %s (%s)\n", ExtractFileName(platform::ExecutablePath()).c_str(),
+                 what.c_str(), CurrentBackend().Failure().c_str());
+    std::exit(1);
+}
 
 void TApplication::NoteCreated(TForm* form) {
     if (mainForm_ == nullptr) {

@@ -1,10 +1,12 @@
 #include "platform/vcl/Fonts.h"
 
 #include "platform/rtl/Cp1250.h"
+#include "platform/win/Windows.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -14,18 +16,21 @@ namespace vcl_detail {
 namespace {
 
 // Installed families with the character widths of the families the windows were laid out for;
-// any other name, and a stand-in that is not installed, gets the fallback.
+// any other name, and a stand-in that is not installed, gets the fallback, and where that is
+// missing too, whatever fontconfig offers for the generic family.
 struct FamilyStandIn {
     const char* laidOut;
     const char* family;
     const char* fallback;
+    const char* generic;
+    bool fixedPitch;
 };
 constexpr FamilyStandIn kStandIns[] = {
-    {"Tahoma", "DejaVu Sans Condensed", "DejaVu Sans"},
-    {"Arial", "Liberation Sans", "DejaVu Sans"},
-    {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
+    {"Tahoma", "DejaVu Sans Condensed", "DejaVu Sans", "sans-serif", false},
+    {"Arial", "Liberation Sans", "DejaVu Sans", "sans-serif", false},
+    {"Courier New", "Liberation Mono", "DejaVu Sans Mono", "monospace", true},
 };
-constexpr const char* kFallbackFamily = "DejaVu Sans";
+constexpr FamilyStandIn kOtherNames = {"", "DejaVu Sans", "DejaVu Sans", "sans-serif", false};
 
 struct FaceFile {
     std::string path; // empty: no such face installed
@@ -42,10 +47,22 @@ bool HasFamily(FcPattern* font, const char* family) {
     return false;
 }
 
-// The file of a family's face; fontconfig's nearest match counts only when it is that family.
-FaceFile FindFace(FcConfig* config, const char* family, bool bold, bool italic) {
+// What is asked of fontconfig: any family will do for the generic names, where the pitch (fixed
+// or proportional) still counts when the configuration knows no such name.
+struct FaceQuery {
+    bool anyFamily = false;
+    bool fixedPitch = false;
+};
+
+// The file of a family's face; fontconfig's nearest match counts only when it is that family,
+// unless any family will do.
+FaceFile FindFace(FcConfig* config, const char* family, bool bold, bool italic,
+                  FaceQuery query = {}) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (query.anyFamily) {
+        FcPatternAddInteger(pattern, FC_SPACING, query.fixedPitch ? FC_MONO : FC_PROPORTIONAL);
+    }
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -56,7 +73,7 @@ FaceFile FindFace(FcConfig* config, const char* family, bool bold, bool italic) 
     FcPatternDestroy(pattern);
     FaceFile face;
     FcChar8* path = nullptr;
-    if (match != nullptr && HasFamily(match, family) &&
+    if (match != nullptr && (query.anyFamily || HasFamily(match, family)) &&
         FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         face.path = reinterpret_cast<const char*>(path);
         FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
@@ -120,7 +137,7 @@ public:
 private:
     const FaceFile& Face(const std::string& name, TFontStyles style) {
         const bool bold = (style & fsBold) != 0, italic = (style & fsItalic) != 0;
-        const FamilyStandIn* standIn = nullptr;
+        const FamilyStandIn* standIn = &kOtherNames;
         for (const FamilyStandIn& candidate : kStandIns) {
             if (SameText(name, candidate.laidOut)) {
                 standIn = &candidate;
@@ -129,20 +146,33 @@ private:
         const auto key = std::make_tuple(standIn, bold, italic);
         auto it = faces_.find(key);
         if (it == faces_.end()) {
-            FaceFile face;
-            if (standIn != nullptr) {
-                face = FindFace(config_, standIn->family, bold, italic);
+            FaceFile face = FindFace(config_, standIn->family, bold, italic);
+            if (face.path.empty()) {
+                face = FindFace(config_, standIn->fallback, bold, italic);
             }
             if (face.path.empty()) {
-                face = FindFace(config_, standIn != nullptr ? standIn->fallback : kFallbackFamily,
-                                bold, italic);
+                face =
+                    FindFace(config_, standIn->generic, bold, italic, {true, standIn->fixedPitch});
+            }
+            if (face.path.empty()) {
+                SayNoFont();
             }
             it = faces_.emplace(key, std::move(face)).first;
         }
         return it->second;
     }
 
+    // Text is not drawn at all then, so it is said once rather than left to be guessed.
+    void SayNoFont() {
+        if (!saidNoFont_) {
+            saidNoFont_ = true;
+            std::fprintf(stderr, "%s: no font is installed: text is not drawn\n",
+                         ExtractFileName(platform::ExecutablePath()).c_str());
+        }
+    }
+
     bool ttfReady_;
+    bool saidNoFont_ = false;
     FcConfig* config_;
     std::map<std::tuple<const FamilyStandIn*, bool, bool>, FaceFile> faces_;
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;

@@ -66,7 +66,10 @@ HWND TForm::Handle() {
 
 void TForm::CreateHandle() {
     handle_ = CurrentBackend().CreateWindow(Describe());
-    if (handle_ != nullptr && visible_) {
+    if (handle_ == nullptr) {
+        Application->EndWithoutWindows("no window could be made");
+    }
+    if (visible_) {
         CurrentBackend().ShowWindow(handle_, true);
     }
 }

@@ -128,7 +128,12 @@ public:
     ~TApplication() override;
     const char* ClassName() const override { return "TApplication"; }
 
+    // Ends the program when there is no display to show windows on.
     void Initialize();
+    // With no window there is nobody to show anything to: says what failed and the backend's
+    // reason in one line on the error stream and ends the program with exit code 1, as a desktop
+    // program started without a desktop does.
+    [[noreturn]] void EndWithoutWindows(const std::string& what);
     // Caption of error boxes.
     std::string Title;
 

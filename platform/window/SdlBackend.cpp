@@ -1,5 +1,7 @@
 #include "platform/window/SdlBackend.h"
 
+#include "platform/window/SdlVideo.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -20,9 +22,6 @@ static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
     SDL_Renderer* renderer = fullScreen ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
     }
     return renderer;
 }
@@ -50,10 +49,7 @@ bool SdlBackend::Ready() {
         // A window's surface is the display's own, not a GL texture in disguise (which has the GL
         // renderer's fault after a resize, see MakeRenderer).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ready_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ready_) {
-            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        }
+        ready_ = StartSdlVideo(failure_);
     }
     return ready_;
 }
@@ -92,11 +88,12 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
     const int height = desc.clientHeight > 0 ? desc.clientHeight : 1;
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
     if (window == nullptr) {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         return nullptr;
     }
     SDL_Renderer* renderer = MakeRenderer(window, desc.fullScreen);
     if (renderer == nullptr) {
+        failure_ = SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
@@ -545,8 +542,7 @@ void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std
                                  1,
                                  &ok,
                                  nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    if (!ShowSdlMessageBox(box)) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
 }

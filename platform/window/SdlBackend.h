@@ -43,8 +43,10 @@ public:
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;
 
-    // SDL's video part is running (false when it could not start).
+    // SDL's video part is running on a display (false when it could not start).
     bool Ready();
+    bool DisplayReady() override { return Ready(); }
+    std::string Failure() const override { return "SDL: " + failure_; }
 
 private:
     struct Window {
@@ -72,6 +74,7 @@ private:
     bool NoDisplay();
 
     bool tried_ = false, ready_ = false;
+    std::string failure_; // SDL's reason for the last display or window that failed
     HWND focused_ = nullptr;
     std::map<HWND, Window> windows_;
     std::map<Pointer, SDL_Cursor*> cursors_; // made on first use

@@ -93,6 +93,10 @@ public:
 
     virtual DisplayMode Desktop() = 0;
     virtual bool Headless() const = 0;
+    // There is a display to make windows on; false when there is none (Failure says why).
+    virtual bool DisplayReady() { return true; }
+    // Why the display or the last window could not be made; empty when nothing failed.
+    virtual std::string Failure() const { return {}; }
 
     // Applies a changed description (border, top-most, resizable, full screen, cursor) to a window
     // that exists; title, place and size are kept.
@@ -115,7 +119,7 @@ public:
         (void)pointer;
     }
     // A modal message box with one OK button, owned by window (may be nullptr); returns when it is
-    // dismissed. Texts UTF-8.
+    // dismissed, or when the program is asked to quit, which stays queued. Texts UTF-8.
     virtual void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                                 bool error) {
         (void)window;

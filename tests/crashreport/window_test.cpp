@@ -134,6 +134,7 @@ public:
     const uint8_t* KeyState() override { return keys_; }
     platform::DisplayMode Desktop() override { return {}; }
     bool Headless() const override { return true; }
+    std::string Failure() const override { return "out of windows"; }
 
 private:
     uint8_t keys_[512] = {};
@@ -317,11 +318,11 @@ TEST_F(ReportWindow, AQuitRequestEndsTheBoxAndTheProgram) {
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(ReportWindow, AWindowThatCannotOpenDoesNotHangTheProgram) {
+TEST_F(ReportWindow, AWindowThatCannotOpenEndsTheProgramWithTheReasonInsteadOfHanging) {
     NoWindows none;
     platform::InstallBackend(&none);
-    form_->ShowExceptionInfo(error_);
-    EXPECT_FALSE(form_->Visible());
+    EXPECT_EXIT(form_->ShowExceptionInfo(error_), ::testing::ExitedWithCode(1),
+                "^[^\n]+: no window could be made \\(out of windows\\)\n$");
     platform::InstallBackend(&backend_);
 }
 

@@ -1,19 +1,26 @@
 // A signal on a real process of the staged programs: the game, its error report and the exit
-// screen each end as when their window is closed, the game by starting the exit screen.
+// screen each end as when their window is closed, the game by starting the exit screen; the exit
+// screen's error box ends with it.
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -55,6 +62,85 @@ int WaitForEnd(pid_t pid, std::chrono::seconds limit) {
     return -1;
 }
 
+// True once the process has ended (a zombie counts: its parent may be init, which reaps late).
+bool WaitUntilGone(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line) && line.rfind("State:", 0) != 0) {
+        }
+        if (!status || line.find('Z') != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// An X server of the test's own; display is empty when none could be started.
+class XServer {
+public:
+    XServer() {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return;
+        }
+        const std::string fd = std::to_string(ready[1]);
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
+        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) !=
+            0) {
+            pid_ = -1;
+        }
+        ::close(ready[1]);
+        // Xvfb writes its display number once it takes clients.
+        pollfd wait{ready[0], POLLIN, 0};
+        char number[16] = {};
+        if (pid_ > 0 && ::poll(&wait, 1, 10000) == 1 &&
+            ::read(ready[0], number, sizeof number - 1) > 0) {
+            display = ":" + std::to_string(std::atoi(number));
+        }
+        ::close(ready[0]);
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    std::string display;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Sets an environment variable for the programs the test starts, and puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 std::string Read(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -64,7 +150,7 @@ std::string Read(const fs::path& path) {
 
 } // namespace
 
-TEST(Signals, EachProgramEndsOnTermAndInterruptAsWhenItsWindowCloses) {
+TEST(Signals, EachProgramEndsOnTermInterruptAndHangUpAsWhenItsWindowCloses) {
     enum class Program { Game, GameWithReport, ExitScreen };
     struct Case {
         const char* name;
@@ -78,6 +164,10 @@ TEST(Signals, EachProgramEndsOnTermAndInterruptAsWhenItsWindowCloses) {
         {"game's error report, SIGTERM", Program::GameWithReport, SIGTERM},
         {"exit screen, SIGTERM", Program::ExitScreen, SIGTERM},
         {"exit screen, SIGINT", Program::ExitScreen, SIGINT},
+        // The terminal that started them closes.
+        {"game, SIGHUP", Program::Game, SIGHUP},
+        {"game's error report, SIGHUP", Program::GameWithReport, SIGHUP},
+        {"exit screen, SIGHUP", Program::ExitScreen, SIGHUP},
     };
     char pattern[] = "/tmp/vorbel-signals-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);
@@ -121,6 +211,43 @@ TEST(Signals, EachProgramEndsOnTermAndInterruptAsWhenItsWindowCloses) {
             EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 5s))
                 << Read(output);
         }
+    }
+    fs::remove_all(root);
+}
+
+TEST(Signals, AQuitRequestEndsTheExitScreensErrorBoxAndTheProgram) {
+    const XServer x;
+    ASSERT_FALSE(x.display.empty()) << "no X server for the box";
+    char pattern[] = "/tmp/vorbel-box-XXXXXX";
+    const fs::path root = ::mkdtemp(pattern);
+    // The box helper SDL starts on a desktop; this one records its process and stays up.
+    fs::create_directories(root / "bin");
+    std::ofstream(root / "bin" / "zenity")
+        << "#!/bin/sh\necho $$ > box.tmp && mv box.tmp box-shown\nexec sleep 60\n";
+    fs::permissions(root / "bin" / "zenity", fs::perms::owner_all);
+    const ScopedVariable display("DISPLAY", x.display);
+    const ScopedVariable driver("SDL_VIDEODRIVER", "x11");
+    const ScopedVariable path("PATH", (root / "bin").string() + ":" + std::getenv("PATH"));
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        // No "data\scr\splash.bmp" here: the error box comes up before the window.
+        const fs::path folder = root / std::to_string(signal);
+        fs::create_directories(folder);
+        const pid_t pid = test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
+                                                     folder / "output.txt");
+        ASSERT_GT(pid, 0);
+        if (!test_support::WaitForFile(folder / "box-shown", 30s)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ADD_FAILURE() << "the box never came up: " << Read(folder / "output.txt");
+            continue;
+        }
+        const pid_t box = std::stoi(Read(folder / "box-shown"));
+        ASSERT_EQ(::kill(pid, signal), 0);
+        const int status = WaitForEnd(pid, 30s);
+        ASSERT_NE(status, -1) << "still running 30 s after the signal";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(folder / "output.txt");
+        EXPECT_TRUE(WaitUntilGone(box, 10s)) << "the box is still up";
     }
     fs::remove_all(root);
 }

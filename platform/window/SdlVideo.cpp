@@ -1,0 +1,127 @@
+#include "platform/window/SdlVideo.h"
+
+#include <SDL.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// How often the wait for a message box looks for a quit request.
+constexpr Uint32 kBoxPollMs = 20;
+
+// SDL's drivers that draw into memory or only read input: a window there is seen by nobody.
+bool ShowsWindows(const char* driver) {
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// libwayland finds its socket through XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path or a
+// socket is handed over; without any of them it cannot connect and only prints a complaint.
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return Set("WAYLAND_SOCKET") || Set("XDG_RUNTIME_DIR") ||
+           (display != nullptr && display[0] == '/');
+}
+
+// SDL's drivers in SDL's order of preference, comma-separated, leaving out those that cannot
+// show a window here.
+std::string DriversThatShowWindows() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!ShowsWindows(driver) || (std::strcmp(driver, "wayland") == 0 && !WaylandReachable())) {
+            continue;
+        }
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += driver;
+    }
+    return list;
+}
+
+void ForwardHangUp(int) {
+    std::raise(SIGTERM);
+}
+
+// SDL turns SIGTERM and SIGINT into quit requests but leaves SIGHUP at its default, which would
+// kill the program before it could end as it should. A hang-up that was ignored when the program
+// started (nohup) stays ignored.
+void EndOnHangUpAsOnTerminate() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+        return;
+    }
+    struct sigaction forward {};
+    forward.sa_handler = ForwardHangUp;
+    sigemptyset(&forward.sa_mask);
+    sigaction(SIGHUP, &forward, nullptr);
+}
+
+} // namespace
+
+bool StartSdlVideo(std::string& failure) {
+    if (!Set("SDL_VIDEODRIVER")) {
+        const std::string drivers = DriversThatShowWindows();
+        if (drivers.empty()) {
+            failure = "SDL has no video driver that shows windows";
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = SDL_GetError();
+        return false;
+    }
+    EndOnHangUpAsOnTerminate();
+    return true;
+}
+
+bool ShowSdlMessageBox(const SDL_MessageBoxData& box) {
+    int pressed = 0;
+    // The box lives in a child process with a group of its own, so that the wait below can end
+    // it, whether SDL draws it itself or starts a helper program for it.
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return SDL_ShowMessageBox(&box, &pressed) == 0;
+    }
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::_exit(SDL_ShowMessageBox(&box, &pressed) == 0 ? 0 : 1);
+    }
+    ::setpgid(child, child); // whichever of the two processes runs first
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0 && errno != EINTR) {
+            return false;
+        }
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) {
+            ::kill(-child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return true;
+        }
+        SDL_Delay(kBoxPollMs);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+// Starting SDL's video part on a display that shows windows, and message boxes that a quit
+// request ends; used by the SDL window backend only.
+#pragma once
+
+#include <string>
+
+#include <SDL_messagebox.h>
+
+namespace platform {
+
+// Starts SDL's video part. Unless SDL_VIDEODRIVER names a driver, only drivers that show windows
+// are tried: SDL's own last resort draws into memory, where a program would run on unseen. A
+// hang-up (the terminal closing) then ends the program as SIGTERM does. False, with SDL's reason
+// in failure, when no display could be opened.
+bool StartSdlVideo(std::string& failure);
+
+// Shows the box and returns when it is dismissed, or at once when the program is asked to quit
+// (SIGTERM, SIGINT, a hang-up), which then ends the box; the quit request stays queued for the
+// message loop. False when no box could be shown.
+bool ShowSdlMessageBox(const SDL_MessageBoxData& box);
+
+} // namespace platform
