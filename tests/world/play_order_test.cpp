@@ -60,4 +60,45 @@ TEST_F(PlayOrderTest, LastEnemyHurtsThePlayerFor200Frames) {
     EXPECT_EQ(1000 - Player().Energy, 200);
 }
 
+// Enemies move before contact is tested: an enemy that closes in this frame hurts in this frame.
+TEST_F(PlayOrderTest, EnemyHurtsInTheFrameItMovesIntoReach) {
+    TEnemy& patroller = AddEnemyAtPlayerCentre();
+    patroller.X -= 22; // 22 pixels from the player's centre: just out of reach
+    patroller.Movement = 1;
+    patroller.Direction = 90;
+    patroller.Speed = 5;
+
+    PlayingUpdate();
+    EXPECT_EQ(Player().Energy, 2);
+}
+
+// Collisions are tested before the bullets move: a bullet that hits bursts in the same frame.
+TEST_F(PlayOrderTest, BulletThatHitsBurstsInTheSameFrame) {
+    TEnemy& enemy = AddEnemy(700, 250, 120, 90);
+    enemy.Health = 2;
+    AddTestBullet(760, 290);
+
+    PlayingUpdate();
+    EXPECT_EQ(enemy.Health, 1);
+    EXPECT_TRUE(Bullets.empty());
+}
+
+// The message flag is cleared before the triggers run, so a trigger's request survives until
+// the timers of the next frame fade the picture in.
+TEST_F(PlayOrderTest, MessageTriggerFadesThePictureIn) {
+    TTrigger& message = AddTrigger("action_picOnScr", "1");
+    message.X = 400;
+    message.Y = 450;
+    message.Width = 100;
+    message.Height = 50;
+    TimerFrameLimit = 1; // the timers run on every second frame, as after start-up
+
+    for (int frame = 0; frame < 4; ++frame) {
+        PlayingUpdate();
+        PlayingTriggers();
+    }
+    EXPECT_TRUE(MessageRequested);
+    EXPECT_EQ(MessageAlpha, 20);
+}
+
 } // namespace
