@@ -55,18 +55,8 @@ using namespace platform::d3d9;
 
 // --- Resources -------------------------------------------------------------------------------
 
-IDirect3DTexture9::IDirect3DTexture9(UINT width, UINT height, DWORD usage, D3DPOOL pool)
-    : width_(width), height_(height), usage_(usage), pool_(pool),
-      pixels_(static_cast<size_t>(width) * height) {}
-
-HRESULT IDirect3DTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const {
-    if (level != 0 || !desc) {
-        return D3DERR_INVALIDCALL;
-    }
-    *desc = D3DSURFACE_DESC{
-        D3DFMT_A8R8G8B8, D3DRTYPE_SURFACE, usage_, pool_, D3DMULTISAMPLE_NONE, 0, width_, height_};
-    return D3D_OK;
-}
+IDirect3DTexture9::IDirect3DTexture9(UINT width, UINT height, DWORD, D3DPOOL)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
 
 namespace {
 
@@ -192,19 +182,6 @@ HRESULT IDirect3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFO
     return textureLike && (checkFormat == D3DFMT_A8R8G8B8 || checkFormat == D3DFMT_X8R8G8B8)
                ? D3D_OK
                : D3DERR_NOTAVAILABLE;
-}
-
-HRESULT IDirect3D9::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE deviceType,
-                                           D3DFORMAT adapterFormat, D3DFORMAT renderTargetFormat,
-                                           D3DFORMAT depthStencilFormat) {
-    if (adapter != 0 || !IsBackBufferFormat(adapterFormat) ||
-        !IsBackBufferFormat(renderTargetFormat)) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (deviceType != D3DDEVTYPE_HAL) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    return DepthSupported(depthStencilFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT IDirect3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE deviceType,

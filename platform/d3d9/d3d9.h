@@ -305,17 +305,6 @@ struct D3DPRESENT_PARAMETERS {
     UINT PresentationInterval;
 };
 
-struct D3DSURFACE_DESC {
-    D3DFORMAT Format;
-    D3DRESOURCETYPE Type;
-    DWORD Usage;
-    D3DPOOL Pool;
-    D3DMULTISAMPLE_TYPE MultiSampleType;
-    DWORD MultiSampleQuality;
-    UINT Width;
-    UINT Height;
-};
-
 struct D3DRECT {
     LONG x1, y1, x2, y2;
 };
@@ -416,9 +405,6 @@ private:
 class IDirect3DSurface9 : public IUnknown {};
 
 class IDirect3DBaseTexture9 : public IUnknown {
-public:
-    DWORD GetLevelCount() const { return 1; }
-
 protected:
     IDirect3DBaseTexture9() = default;
 };
@@ -426,9 +412,8 @@ protected:
 // A 32-bit ARGB texture (D3DFMT_A8R8G8B8), one level.
 class IDirect3DTexture9 final : public IDirect3DBaseTexture9 {
 public:
+    // Usage and pool change nothing for a texture kept in plain memory.
     IDirect3DTexture9(UINT width, UINT height, DWORD usage, D3DPOOL pool);
-
-    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const;
 
     // The stand-in's own access to the pixels (rows of Width() pixels, top row first).
     UINT Width() const { return width_; }
@@ -438,8 +423,6 @@ public:
 
 private:
     UINT width_, height_;
-    DWORD usage_;
-    D3DPOOL pool_;
     std::vector<uint32_t> pixels_;
 };
 
@@ -545,8 +528,6 @@ public:
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode);
     HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
                               DWORD usage, D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat);
-    HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
-                                   D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat);
     HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT surfaceFormat,
                                        BOOL windowed, D3DMULTISAMPLE_TYPE multiSampleType,
                                        DWORD* qualityLevels);

@@ -102,33 +102,3 @@ uint8_t Cp1250ToUpper(uint8_t c) {
     }
     return c;
 }
-
-uint8_t Cp1250ToLower(uint8_t c) {
-    if (c >= 'A' && c <= 'Z') {
-        return static_cast<uint8_t>(c + 32);
-    }
-    switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8D:
-    case 0x8E:
-    case 0x8F:
-        return static_cast<uint8_t>(c + 0x10);
-    case 0xA3:
-        return 0xB3;
-    case 0xA5:
-        return 0xB9;
-    case 0xAA:
-        return 0xBA;
-    case 0xBC:
-        return 0xBE;
-    case 0xAF:
-        return 0xBF;
-    default:
-        break;
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-        return static_cast<uint8_t>(c + 0x20);
-    }
-    return c;
-}

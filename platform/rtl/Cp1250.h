@@ -102,4 +102,3 @@ std::u16string Cp1250ToUtf16(std::string_view text);
 // UTF-16 to code page 1250 (characters outside it become '?').
 std::string Utf16ToCp1250(std::u16string_view text);
 uint8_t Cp1250ToUpper(uint8_t c);
-uint8_t Cp1250ToLower(uint8_t c);

@@ -165,22 +165,6 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
     return out;
 }
 
-std::string AnsiUpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(Cp1250ToUpper(static_cast<uint8_t>(c)));
-    }
-    return out;
-}
-
-std::string AnsiLowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(Cp1250ToLower(static_cast<uint8_t>(c)));
-    }
-    return out;
-}
-
 // Compared letter by letter: the readers of profiles and version tables call this for every name
 // they look up, so it makes no copies.
 bool SameText(std::string_view a, std::string_view b) {

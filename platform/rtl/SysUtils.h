@@ -49,9 +49,6 @@ std::string IntToStr(int64_t value);
 using FormatArg = std::variant<int64_t, double, std::string_view>;
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args);
 
-// Single-byte upper and lower casing with the letters of code page 1250.
-std::string AnsiUpperCase(std::string_view text);
-std::string AnsiLowerCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 std::string Trim(std::string_view text);
 

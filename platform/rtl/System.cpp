@@ -21,11 +21,6 @@ int64_t Round(double value) {
     return Fits(whole) ? static_cast<int64_t>(whole) : kIndefinite;
 }
 
-int64_t Trunc(double value) {
-    const double whole = std::trunc(value);
-    return Fits(whole) ? static_cast<int64_t>(whole) : kIndefinite;
-}
-
 static uint32_t NextSeed() {
     RandSeed = RandSeed * 134775813u + 1u;
     return RandSeed;

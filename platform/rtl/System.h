@@ -13,9 +13,6 @@
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t Round(double value);
 
-// Truncates toward zero.
-int64_t Trunc(double value);
-
 // The program's one random generator: a 32-bit linear congruential generator
 // (seed * 134775813 + 1), so a run from a given seed repeats exactly.
 extern uint32_t RandSeed;

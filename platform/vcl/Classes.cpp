@@ -67,22 +67,6 @@ void TStream::WriteBuffer(const void* buffer, int64_t count) {
     }
 }
 
-int64_t TStream::CopyFrom(TStream& source, int64_t count) {
-    if (count == 0) {
-        source.SetPosition(0);
-        count = source.Size();
-    }
-    uint8_t chunk[8192];
-    int64_t left = count;
-    while (left > 0) {
-        const int64_t n = std::min<int64_t>(left, sizeof(chunk));
-        source.ReadBuffer(chunk, n);
-        WriteBuffer(chunk, n);
-        left -= n;
-    }
-    return count;
-}
-
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
     const int64_t available = std::max<int64_t>(0, Size() - position_);
     const int64_t n = std::clamp<int64_t>(count, 0, available);
@@ -132,15 +116,6 @@ void TMemoryStream::LoadFromStream(TStream& stream) {
 void TMemoryStream::LoadFromFile(const std::string& fileName) {
     TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
     LoadFromStream(file);
-}
-
-void TMemoryStream::SaveToStream(TStream& stream) {
-    stream.WriteBuffer(data_.data(), Size());
-}
-
-void TMemoryStream::SaveToFile(const std::string& fileName) {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file);
 }
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_(fileName) {
@@ -220,35 +195,9 @@ const std::string& TStrings::Strings(int index) const {
     return items_[static_cast<std::size_t>(index)];
 }
 
-void TStrings::SetStrings(int index, std::string value) {
-    CheckIndex(index, Count());
-    items_[static_cast<std::size_t>(index)] = std::move(value);
-}
-
 int TStrings::Add(std::string value) {
     items_.push_back(std::move(value));
     return Count() - 1;
-}
-
-void TStrings::Insert(int index, std::string value) {
-    if (index != Count()) {
-        CheckIndex(index, Count());
-    }
-    items_.insert(items_.begin() + index, std::move(value));
-}
-
-void TStrings::Delete(int index) {
-    CheckIndex(index, Count());
-    items_.erase(items_.begin() + index);
-}
-
-int TStrings::IndexOf(std::string_view value) const {
-    for (int i = 0; i < Count(); ++i) {
-        if (SameText(items_[static_cast<std::size_t>(i)], value)) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 std::string TStrings::Text() const {
@@ -283,19 +232,4 @@ void TStrings::LoadFromStream(TStream& stream) {
     text.resize(
         static_cast<std::size_t>(stream.Read(text.data(), static_cast<int64_t>(text.size()))));
     SetText(text);
-}
-
-void TStrings::SaveToStream(TStream& stream) const {
-    const std::string text = Text();
-    stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-}
-
-void TStrings::LoadFromFile(const std::string& fileName) {
-    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
-}
-
-void TStrings::SaveToFile(const std::string& fileName) const {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file);
 }

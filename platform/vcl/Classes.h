@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-// Root of every class library object. Objects are freed with Free (or FreeAndNil), which runs
+// Root of every class library object. Objects are freed with Free, which runs
 // BeforeDestruction (the OnDestroy events) while the object is still whole, then deletes it.
 class TObject {
 public:
@@ -23,14 +23,6 @@ public:
     virtual void BeforeDestruction() {}
     void Free();
 };
-
-template <class T> void FreeAndNil(T*& object) {
-    T* doomed = object;
-    object = nullptr;
-    if (doomed != nullptr) {
-        doomed->Free();
-    }
-}
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -65,11 +57,9 @@ public:
     const char* ClassName() const override { return "TComponent"; }
     void BeforeDestruction() override;
 
+    // Test seams: the ownership that the freeing order follows.
     TComponent* Owner() const { return owner_; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int index) const {
-        return components_.at(static_cast<std::size_t>(index));
-    }
     // Frees every owned component, the last created first.
     void DestroyComponents();
 
@@ -134,8 +124,6 @@ public:
     // Exactly count bytes or EReadError / EWriteError.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
-    // Copies count bytes from source's position (0: the whole of source from its start).
-    int64_t CopyFrom(TStream& source, int64_t count);
 };
 
 class TMemoryStream : public TStream {
@@ -148,12 +136,11 @@ public:
 
     void SetSize(int64_t size);
     void Clear();
+    // Test seam: the bytes in place.
     const void* Memory() const { return data_.data(); }
     void* Memory() { return data_.data(); }
     void LoadFromStream(TStream& stream);
     void LoadFromFile(const std::string& fileName);
-    void SaveToStream(TStream& stream);
-    void SaveToFile(const std::string& fileName);
 
 private:
     std::vector<uint8_t> data_;
@@ -196,23 +183,14 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     // EStringListError "List index out of bounds (%d)" outside 0..Count-1.
     const std::string& Strings(int index) const;
-    void SetStrings(int index, std::string value);
     const std::string& operator[](int index) const { return Strings(index); }
 
     virtual int Add(std::string value);
-    void Insert(int index, std::string value);
-    void Delete(int index);
     void Clear() { items_.clear(); }
-    // Index of the first string equal without regard to case, -1 when none.
-    int IndexOf(std::string_view value) const;
 
     std::string Text() const;
     void SetText(std::string_view text);
     void LoadFromStream(TStream& stream);
-    void SaveToStream(TStream& stream) const;
-    // Raises EFOpenError / EFCreateError as TFileStream does.
-    void LoadFromFile(const std::string& fileName);
-    void SaveToFile(const std::string& fileName) const;
 
 protected:
     std::vector<std::string> items_;

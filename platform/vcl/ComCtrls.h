@@ -21,7 +21,8 @@ public:
     bool HotTrack = false;
     TNotifyEvent OnChange;
 
-    // The tab's rectangle in client coordinates, as last painted.
+    // Test seam: the tab's rectangle in client coordinates, as last painted, so a test clicks
+    // where the tab is drawn.
     TRect TabRect(int index) const;
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

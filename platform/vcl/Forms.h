@@ -87,6 +87,8 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
+    // Test seam: runs after each paint, so a test can act from inside a modal window's loop;
+    // nothing in the system binds it.
     TNotifyEvent OnPaint;
 
 private:

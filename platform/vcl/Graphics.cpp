@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 // --- colours ---
 
@@ -209,59 +208,6 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    if (surface_.Pixels == nullptr || x2 <= x1 || y2 <= y1) {
-        return;
-    }
-    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
-    const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
-    const uint32_t fill = ColorToARGB(brush_.Color);
-    const uint32_t edge = ColorToARGB(pen_.Color);
-    for (int y = y1; y < y2; ++y) {
-        const double dy = (y + 0.5 - cy) / ry;
-        if (dy * dy > 1.0) {
-            continue;
-        }
-        const double half = rx * std::sqrt(1.0 - dy * dy);
-        const int from = static_cast<int>(std::lround(cx - half));
-        const int to = static_cast<int>(std::lround(cx + half));
-        if (brush_.Style != bsClear) {
-            HLine(from, to, y, fill);
-        }
-        if (pen_.Style != psClear && to > from) {
-            Plot(from, y, edge);
-            Plot(to - 1, y, edge);
-        }
-    }
-}
-
-void TCanvas::MoveTo(int x, int y) {
-    penPos_ = {x, y};
-}
-
-void TCanvas::LineTo(int x, int y) {
-    if (surface_.Pixels != nullptr && pen_.Style != psClear) {
-        const uint32_t argb = ColorToARGB(pen_.Color);
-        int x0 = penPos_.X, y0 = penPos_.Y;
-        const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
-        const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
-        int err = dx + dy;
-        while (x0 != x || y0 != y) {
-            Plot(x0, y0, argb);
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
-    }
-    penPos_ = {x, y};
-}
-
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     TextRect(ClipRect(), x, y, text);
 }
@@ -286,7 +232,6 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
             }
         }
     }
-    penPos_ = {x + width, y};
     Restore(saved);
 }
 

@@ -155,7 +155,6 @@ public:
     TFont* Font() { return &font_; }
     TPen* Pen() { return &pen_; }
     TBrush* Brush() { return &brush_; }
-    TPoint PenPos() const { return penPos_; }
 
     uint32_t PixelARGB(int x, int y) const;
     TColor Pixel(int x, int y) const { return ARGBToColor(PixelARGB(x, y)); }
@@ -165,9 +164,6 @@ public:
     void FrameRect(const TRect& rect);              // one pixel, in the brush colour
     void Rectangle(int x1, int y1, int x2, int y2); // pen outline, brush inside
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
-    void Ellipse(int x1, int y1, int x2, int y2);
-    void MoveTo(int x, int y);
-    void LineTo(int x, int y); // the end point is not drawn
 
     // Text in code page 1250 at x, y (top-left of the text cell), in the font's colour, the
     // brush's colour behind it unless the brush style is bsClear.
@@ -189,7 +185,6 @@ private:
     TSurface surface_;
     TPoint origin_;
     TRect clip_;
-    TPoint penPos_;
     TFont font_;
     TPen pen_;
     TBrush brush_;

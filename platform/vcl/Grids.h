@@ -68,6 +68,7 @@ public:
     TColor FixedColor = clBtnFace;
     TGridOptions Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
     int GridLineWidth = 1;
+    // Test seam: the whole selection (the grid itself reads Row and Col).
     TGridRect Selection() const { return selection_; }
     int Row() const { return selection_.Top; }
     int Col() const { return selection_.Left; }

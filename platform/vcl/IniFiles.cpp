@@ -101,20 +101,6 @@ void TIniFile::ReadSections(TStrings& Strings) const {
     }
 }
 
-void TIniFile::ReadSection(std::string_view Section, TStrings& Strings) const {
-    Strings.Clear();
-    if (const auto* s = Find(Section)) {
-        for (const auto& value : s->Values) {
-            Strings.Add(value.first);
-        }
-    }
-}
-
-bool TIniFile::SectionExists(std::string_view Section) const {
-    const auto* s = Find(Section);
-    return s != nullptr && !s->Values.empty();
-}
-
 bool TIniFile::ValueExists(std::string_view Section, std::string_view Ident) const {
     if (const auto* s = Find(Section)) {
         for (const auto& value : s->Values) {

@@ -33,10 +33,6 @@ public:
 
     // Replaces the contents of Strings with the section names, in file order.
     void ReadSections(TStrings& Strings) const;
-    // Replaces the contents of Strings with the key names of Section, in file order.
-    void ReadSection(std::string_view Section, TStrings& Strings) const;
-    // The section holds at least one key.
-    bool SectionExists(std::string_view Section) const;
     bool ValueExists(std::string_view Section, std::string_view Ident) const;
 
 private:

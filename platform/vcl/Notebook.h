@@ -21,10 +21,11 @@ public:
     void SetPages(const std::vector<std::string>& names);
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TPage* Page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
+    // Test seam: the page on show, by number and by name (the system only sets it).
     int PageIndex() const { return pageIndex_; }
-    void SetPageIndex(int value);
-    // The name of the page on show; setting an unknown name changes nothing.
     std::string ActivePage() const;
+    void SetPageIndex(int value);
+    // Setting an unknown name changes nothing.
     void SetActivePage(const std::string& name);
 
 private:

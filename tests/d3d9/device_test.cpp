@@ -42,15 +42,9 @@ TEST_F(Device, FormatChecksAnswerAsTheEngineAsks) {
     EXPECT_EQ(depth(D3DFMT_D24S8), D3D_OK);
     EXPECT_EQ(depth(D3DFMT_D16), D3D_OK);
     EXPECT_EQ(depth(D3DFMT_A8R8G8B8), D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8,
-                                          D3DFMT_D24S8),
-              D3D_OK);
     Seam().refuseD24S8 = true;
     EXPECT_EQ(depth(D3DFMT_D24S8), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(depth(D3DFMT_D16), D3D_OK);
-    EXPECT_EQ(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8,
-                                          D3DFMT_D24S8),
-              D3DERR_NOTAVAILABLE);
     DWORD levels = 0;
     EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, 0,
                                               D3DMULTISAMPLE_NONE, &levels),

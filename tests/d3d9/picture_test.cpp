@@ -183,10 +183,7 @@ TEST_F(Picture, DecodesEachFormatAtItsOwnSize) {
         EXPECT_EQ(info.MipLevels, 1u) << c.name;
         EXPECT_EQ(info.ImageFileFormat, c.file) << c.name;
         EXPECT_EQ(info.Format, c.format) << c.name;
-        D3DSURFACE_DESC desc;
-        ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
-        EXPECT_EQ(desc.Width, 3u);
-        EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+        EXPECT_EQ(texture->Width(), 3u);
         EXPECT_EQ(Pixels(), c.pixels) << c.name;
     }
     ASSERT_EQ(Load(Write("grey.jpg", Jpeg())), D3D_OK);

@@ -56,7 +56,7 @@ protected:
         return draws;
     }
     const void* Texture(int32_t index) const {
-        return static_cast<IDirect3DBaseTexture9*>(files_->TextureInfo(index).Texture.Get());
+        return static_cast<IDirect3DBaseTexture9*>(files_->GetTextureInfo(index).Texture.Get());
     }
     static DeviceCall SetTex(const void* texture) {
         return {CallKind::SetTexture, 0, 0, 0, texture};

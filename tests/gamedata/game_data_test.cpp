@@ -47,7 +47,7 @@ bool EndsWith(std::string text, const std::string& tail) {
 
 class DataFiles : public GameTest {
 protected:
-    const TZentTextureInfo& Texture(int32_t index) { return form_->Files->TextureInfo(index); }
+    const TZentTextureInfo& Texture(int32_t index) { return form_->Files->GetTextureInfo(index); }
     // The first two pixels of a loaded texture, ARGB.
     std::pair<uint32_t, uint32_t> FirstPixels(int32_t index) {
         const uint32_t* pixels = Texture(index).Texture->Pixels();

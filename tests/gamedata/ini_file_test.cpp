@@ -51,13 +51,6 @@ TEST_F(IniFile, KeepsSectionOrderAndMatchesNamesWithoutCase) {
     EXPECT_EQ(ini.ReadString("Mid", "wav", ""), "a = b.wav");
     EXPECT_EQ(ini.ReadString("alpha.png", "; note", "none"), "none"); // a comment line
     EXPECT_EQ(ini.ReadString("nosuch", "stray", "none"), "none");
-
-    TStringList keys;
-    ini.ReadSection("MID", keys);
-    EXPECT_EQ(Items(keys), (std::vector<std::string>{"WCount", "WCOUNT", "wav"}));
-    EXPECT_TRUE(ini.SectionExists("mid"));
-    EXPECT_FALSE(ini.SectionExists("empty")); // a section without keys
-    EXPECT_FALSE(ini.SectionExists("nosuch"));
     EXPECT_TRUE(ini.ValueExists("Mid", "WAV"));
     EXPECT_FALSE(ini.ValueExists("Mid", "HCount"));
     EXPECT_FALSE(ini.ValueExists("nosuch", "wav"));

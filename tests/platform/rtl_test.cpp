@@ -22,7 +22,6 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
     // behaviour.
     for (const double bad : {std::nan(""), 1e300, -1e300}) {
         EXPECT_EQ(Round(bad), INT64_MIN);
-        EXPECT_EQ(Trunc(bad), INT64_MIN);
     }
 }
 
@@ -81,8 +80,6 @@ TEST(Cp1250, LiteralsAreConvertedAtCompileTime) {
     EXPECT_EQ(static_cast<uint8_t>(text[24]), 0xF1); // ń
     EXPECT_EQ(Cp1250ToUtf8("zażółć gęślą jaźń"_cp), "zażółć gęślą jaźń");
     EXPECT_EQ(Utf8ToCp1250("Łódź"), "Łódź"_cp);
-    EXPECT_EQ(AnsiUpperCase("zażółć"_cp), "ZAŻÓŁĆ"_cp);
-    EXPECT_EQ(AnsiLowerCase("ŚĆ"_cp), "ść"_cp);
 }
 
 TEST(SameText, IgnoresTheCaseOfEveryLetterOfTheCodePage) {

@@ -70,7 +70,7 @@ void TZent2D::AddSprite(int32_t Texture, uint32_t ColorTL, float X, float Y, flo
             X2 = X2 == -1.0f ? 0 : X2;
             Y2 = Y2 == -1.0f ? 0 : Y2;
         } else {
-            const TZentTextureInfo& info = Files->TextureInfo(Texture);
+            const TZentTextureInfo& info = Files->GetTextureInfo(Texture);
             if (X2 == -1.0f) {
                 X2 = X + static_cast<float>(info.Width) - 1;
             }
@@ -97,7 +97,7 @@ void TZent2D::AddSprite(int32_t Texture, uint32_t ColorTL, float X, float Y, flo
 void TZent2D::AddSpriteFrame(int32_t Texture, uint32_t ColorTL, float X, float Y, float X2,
                              float Y2, uint32_t ColorTR, uint32_t ColorBR, uint32_t ColorBL,
                              bool MirrorU, bool MirrorV, int32_t Frame) {
-    const TZentTextureInfo& info = Files->TextureInfo(Texture);
+    const TZentTextureInfo& info = Files->GetTextureInfo(Texture);
     const int32_t columns = info.PartsH;
     const int32_t rows = info.PartsV;
     if (columns == 0 || rows == 0 || info.Width == 0 || info.Height == 0) {
@@ -160,11 +160,6 @@ std::span<const TZentVertex> TZent2D::RecordVertices(int32_t Position) const {
     const TZentStaticPrimitive& record = Primitives.at(static_cast<std::size_t>(Position));
     return std::span<const TZentVertex>(VertexBlocks)
         .subspan(record.FirstVertex, record.VertexCount);
-}
-
-std::span<const uint16_t> TZent2D::RecordIndices(int32_t Position) const {
-    const TZentStaticPrimitive& record = Primitives.at(static_cast<std::size_t>(Position));
-    return std::span<const uint16_t>(IndexBlocks).subspan(record.FirstIndex, record.IndexCount);
 }
 
 void TZent2D::ClearPrimitives() {
@@ -283,7 +278,7 @@ void TZent2D::DrawGroup(uint8_t Type, uint32_t FirstRecord, uint32_t RecordCount
         Core->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE_);
         for (uint32_t i = 0; i < RecordCount; ++i) {
             const TZentStaticPrimitive& record = Primitives[FirstRecord + i];
-            Core->SetTexture(0, Files->TextureInfo(record.Texture).Texture.Get());
+            Core->SetTexture(0, Files->GetTextureInfo(record.Texture).Texture.Get());
             device->DrawPrimitive(D3DPT_TRIANGLESTRIP, FirstVertex + 4 * i, 2);
         }
     } else if (Type == D3DPT_POINTLIST) {
@@ -305,7 +300,7 @@ void TZent2D::DrawBackground() {
     if (BackgroundTexture == -1) {
         return;
     }
-    const TZentTextureInfo& info = Files->TextureInfo(BackgroundTexture);
+    const TZentTextureInfo& info = Files->GetTextureInfo(BackgroundTexture);
     Core->SetFVF(kZentVertexFVF, false);
     Core->SetTexture(0, info.Texture.Get());
     const float w = BackgroundStretch ? static_cast<float>(Core->Width) - 1

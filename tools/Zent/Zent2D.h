@@ -98,9 +98,8 @@ public:
     int32_t AddPrimitive(uint8_t PrimitiveType, uint16_t PrimitiveCount,
                          std::span<const TZentVertex> Vertices, std::span<const uint16_t> Indices,
                          int32_t Texture);
-    // The vertices and indices of the record at Position.
+    // The vertices of the record at Position.
     std::span<const TZentVertex> RecordVertices(int32_t Position) const;
-    std::span<const uint16_t> RecordIndices(int32_t Position) const;
     void ClearPrimitives();
     void Upload();
     void DrawPrimitives();

@@ -186,15 +186,11 @@ void TZentFilesManager::ReleaseAllTextures() {
     Textures.clear();
 }
 
-const TZentTextureInfo& TZentFilesManager::TextureInfo(int32_t Index) const {
+const TZentTextureInfo& TZentFilesManager::GetTextureInfo(int32_t Index) const {
     if (Index < 0 || static_cast<std::size_t>(Index) >= Textures.size()) {
         return NoEntry();
     }
     return Textures[static_cast<std::size_t>(Index)];
-}
-
-TZentTextureInfo TZentFilesManager::GetTextureInfo(int32_t Index) const {
-    return TextureInfo(Index);
 }
 
 int32_t TZentFilesManager::UsedTextureCount() const {

@@ -55,11 +55,9 @@ public:
     // A free entry and an index outside the table are left alone.
     void ReleaseTexture(int32_t Index);
     void ReleaseAllTextures();
-    // A copy of the entry; outside the table an empty entry marked free.
-    TZentTextureInfo GetTextureInfo(int32_t Index) const;
-    // The entry itself, for the batcher's per-sprite reads (no copy); the same empty entry
-    // outside the table.
-    const TZentTextureInfo& TextureInfo(int32_t Index) const;
+    // The entry; outside the table an empty entry marked free. The batcher reads it for every
+    // sprite, so it is handed out in place: a caller that keeps it across a load takes a copy.
+    const TZentTextureInfo& GetTextureInfo(int32_t Index) const;
     int32_t UsedTextureCount() const;
     // Resolves FileName by the path rule and loads it into the sound player; the sound slot.
     int32_t LoadSound(std::string_view FileName);
