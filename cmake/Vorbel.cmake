@@ -44,6 +44,15 @@ function(vorbel_library name)
     target_link_libraries(${name} PUBLIC vorbel_options ${ARG_DEPS})
 endfunction()
 
+# The environment of every test, also when a developer runs ctest by hand: the user's display is
+# out of reach (a test that needs an X server starts its own), and in the sanitizer build
+# LeakSanitizer leaves out the leaks inside system libraries listed in tests/lsan.supp.
+set(VORBEL_TEST_ENVIRONMENT DISPLAY=unset: WAYLAND_DISPLAY=unset:)
+if(VORBEL_SANITIZE)
+    list(APPEND VORBEL_TEST_ENVIRONMENT
+        "LSAN_OPTIONS=string_append::suppressions='${CMAKE_SOURCE_DIR}/tests/lsan.supp'")
+endif()
+
 # The main of every test program (tests/TestMain.cpp): no display, no sound device, and the
 # build's dist folder unless the environment names another.
 add_library(vorbel_test_main STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
@@ -57,6 +66,14 @@ function(vorbel_test name)
     target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock vorbel_test_main)
     include(GoogleTest)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+    # A list cannot pass through gtest_discover_tests' PROPERTIES, so the environment is given to
+    # the discovered tests by a file that ctest reads after their list.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file} "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "        ENVIRONMENT_MODIFICATION [==[${VORBEL_TEST_ENVIRONMENT}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # vorbel_fuzz(NAME SOURCES... [DEPS ...]): a libFuzzer target in the fuzz flavour. Its kept
@@ -75,6 +92,7 @@ function(vorbel_fuzz name)
         add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/RunCases.cpp)
         target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS})
         add_test(NAME ${name} COMMAND ${name} ${cases} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${VORBEL_TEST_ENVIRONMENT}")
         return()
     endif()
     # scripts/fuzz.sh reads the kept folders of each target from here.

@@ -61,6 +61,7 @@ void Harness::Start() {
     if (!options_.level.empty()) {
         StartLevel();
     }
+    startFailed_ = !errors_.empty();
 }
 
 // What the main menu's Start does, for the named level; the loading screen then runs for real.

@@ -42,6 +42,9 @@ public:
     // starts itself: its main form is created (engine, start-up loader), then the message loop
     // shows it, also when its creation failed.
     void Start();
+    // True when an exception escaped the program's start (its main form's creation, or the start
+    // of the level of the options). Known when the harness reports errors itself.
+    bool StartFailed() const { return startFailed_; }
     // One pass of the application's message loop (events, then one idle call), after delivering
     // the keys scripted for this frame.
     void Step();
@@ -79,6 +82,7 @@ private:
     std::size_t nextKey_ = 0;
     uint64_t frames_ = 0;
     bool started_ = false;
+    bool startFailed_ = false;
     std::string previousDir_;
     std::vector<std::string> errors_;
     std::vector<platform::ProcessStart> processes_;

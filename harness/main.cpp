@@ -27,7 +27,9 @@ const char* const kUsage =
     "                         loading screen (Return is pressed for it) into play\n"
     "  --shot FRAME=FILE.png  after FRAME frames, save the back buffer as a PNG (repeatable)\n"
     "  --state FRAME=FILE.json after FRAME frames, dump the game's state as JSON (repeatable)\n"
-    "Prints the number of frames run, and the programs the game started (not run here).\n";
+    "Prints the number of frames run, and the programs the game started (not run here).\n"
+    "Exits with 1 when a picture or dump could not be written, 2 on a bad command line, and 3\n"
+    "when the program failed to start (its error is printed; no frame is run).\n";
 
 bool ParseNumber(const std::string& text, uint64_t& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -93,6 +95,11 @@ int main(int argc, char** argv) {
     }
     harness::Harness run(std::move(options));
     run.Start();
+    if (run.StartFailed()) {
+        run.Stop();
+        std::cerr << "harness: the program failed to start\n";
+        return 3;
+    }
     const bool written = run.Run();
     const uint64_t frames = run.FramesRun();
     run.Stop();

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour: build.sh [release|asan|fuzz]
+# Configures and builds one flavour, whole or only the named targets:
+#   build.sh [release|asan|fuzz] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
+targets=("${@:2}")
 jobs=$(nproc)
 case "$flavour" in
     release) cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
@@ -14,4 +16,4 @@ case "$flavour" in
     *) echo "build.sh: unknown flavour $flavour" >&2; exit 2 ;;
 esac
 dir=build; [[ $flavour != release ]] && dir=build-$flavour
-cmake --build "$root/$dir" -j "$jobs"
+cmake --build "$root/$dir" -j "$jobs" ${targets[@]:+--target "${targets[@]}"}

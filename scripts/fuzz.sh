@@ -5,7 +5,11 @@
 # entries in corpus/, and the inputs that crash it in crashes/. Copy a crash input into the
 # target's regressions/ folder once its fault is fixed.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+# As in the tests: never the caller's display, and no report of the leaks inside system libraries.
+unset DISPLAY WAYLAND_DISPLAY
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions='$root/tests/lsan.supp'"
 seconds=${2:-5}
 found=$(mkdir -p "${3:-$build/fuzz/found}" && cd "${3:-$build/fuzz/found}" && pwd)
 shopt -s nullglob

@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" release
+# Only what the game needs: the launcher, the game, the exit screen and the data set.
+"$root/scripts/build.sh" release vorbrun grelldemo splash vorbel_content_data
 cd "$root/dist"
 exec ./vorbrun

@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Tests never use the caller's display: a test that needs an X server starts its own.
+unset DISPLAY WAYLAND_DISPLAY
 # Golden pictures are compared here, never rewritten, whatever the caller's environment holds.
 unset VORBEL_UPDATE_GOLDEN
 "$root/scripts/setup.sh"

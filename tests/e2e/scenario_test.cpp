@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,6 +55,19 @@ levelwriter::Level CoinLevel() {
     return level;
 }
 
+// Runs the harness program with arguments, its output going to the file output; its exit code.
+int RunHarness(const std::string& arguments, const fs::path& output) {
+    const std::string command =
+        Dist() + "/harness " + arguments + " > " + output.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace
 
 TEST(Scenario, WalkingIntoACoinPicksItUpOnce) {
@@ -65,15 +79,13 @@ TEST(Scenario, WalkingIntoACoinPicksItUpOnce) {
     levelwriter::WriteLevel((folder / "data" / "level" / "coin.lvl").string(), CoinLevel());
     std::ofstream(folder / "walk.keys") << "# walk right into the coin\n100 press Right\n";
 
-    const std::string command = Dist() + "/harness --dir " + folder.string() +
-                                " --seed 7 --level coin --script " +
-                                (folder / "walk.keys").string() +
-                                " --frames 400 --state 400=" + (folder / "end.json").string() +
-                                " > " + (folder / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream out(folder / "out.txt");
-    const std::string printed((std::istreambuf_iterator<char>(out)),
-                              std::istreambuf_iterator<char>());
+    const int exitCode =
+        RunHarness("--dir " + folder.string() + " --seed 7 --level coin --script " +
+                       (folder / "walk.keys").string() +
+                       " --frames 400 --state 400=" + (folder / "end.json").string(),
+                   folder / "out.txt");
+    const std::string printed = ReadAll(folder / "out.txt");
+    ASSERT_EQ(exitCode, 0) << printed;
     EXPECT_NE(printed.find("frames=400"), std::string::npos) << printed;
 
     std::ifstream dump(folder / "end.json");
@@ -86,5 +98,24 @@ TEST(Scenario, WalkingIntoACoinPicksItUpOnce) {
     EXPECT_EQ(state["Triggers"]["3"]["Enabled"], 0) << "a once trigger switches itself off";
     EXPECT_EQ(state["LastAction"], "") << "no trigger fired in the last pass";
     EXPECT_EQ(state["TriggerCount"], 3);
+    fs::remove_all(folder);
+}
+
+// A folder without "data\config.cfg": the main form's creation fails, as the program's start
+// does, and a run that never started must not pass for one that did.
+TEST(Scenario, AProgramThatFailsToStartEndsTheHarnessWithAnError) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("vorbel_no_start_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+
+    const int exitCode = RunHarness("--dir " + folder.string() +
+                                        " --frames 50 --shot 10=" + (folder / "frame.png").string(),
+                                    folder / "out.txt");
+    const std::string printed = ReadAll(folder / "out.txt");
+    EXPECT_EQ(exitCode, 3) << printed;
+    EXPECT_NE(printed.find("config.cfg"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("harness: the program failed to start"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(folder / "frame.png")) << "no frame runs after a failed start";
     fs::remove_all(folder);
 }
