@@ -2,12 +2,11 @@
 // screen each end as when their window is closed, the game by starting the exit screen; the exit
 // screen's error box ends with it.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
-
-extern char** environ;
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -77,69 +74,6 @@ bool WaitUntilGone(pid_t pid, std::chrono::seconds limit) {
     }
     return false;
 }
-
-// An X server of the test's own; display is empty when none could be started.
-class XServer {
-public:
-    XServer() {
-        int ready[2];
-        if (::pipe(ready) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(ready[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "1024x768x24", "-nolisten",  "tcp",      nullptr};
-        if (::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) !=
-            0) {
-            pid_ = -1;
-        }
-        ::close(ready[1]);
-        // Xvfb writes its display number once it takes clients.
-        pollfd wait{ready[0], POLLIN, 0};
-        char number[16] = {};
-        if (pid_ > 0 && ::poll(&wait, 1, 10000) == 1 &&
-            ::read(ready[0], number, sizeof number - 1) > 0) {
-            display = ":" + std::to_string(std::atoi(number));
-        }
-        ::close(ready[0]);
-    }
-    ~XServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    std::string display;
-
-private:
-    pid_t pid_ = -1;
-};
-
-// Sets an environment variable for the programs the test starts, and puts it back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path);
@@ -216,8 +150,8 @@ TEST(Signals, EachProgramEndsOnTermInterruptAndHangUpAsWhenItsWindowCloses) {
 }
 
 TEST(Signals, AQuitRequestEndsTheExitScreensErrorBoxAndTheProgram) {
-    const XServer x;
-    ASSERT_FALSE(x.display.empty()) << "no X server for the box";
+    const test_support::XServer x(1024, 768, false);
+    ASSERT_TRUE(x.Ready()) << "no X server for the box: " << x.Failure();
     char pattern[] = "/tmp/vorbel-box-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);
     // The box helper SDL starts on a desktop; this one records its process and stays up.
@@ -225,16 +159,15 @@ TEST(Signals, AQuitRequestEndsTheExitScreensErrorBoxAndTheProgram) {
     std::ofstream(root / "bin" / "zenity")
         << "#!/bin/sh\necho $$ > box.tmp && mv box.tmp box-shown\nexec sleep 60\n";
     fs::permissions(root / "bin" / "zenity", fs::perms::owner_all);
-    const ScopedVariable display("DISPLAY", x.display);
-    const ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-    const ScopedVariable path("PATH", (root / "bin").string() + ":" + std::getenv("PATH"));
+    std::vector<std::string> environment = x.Environment();
+    environment.push_back("PATH=" + (root / "bin").string() + ":" + std::getenv("PATH"));
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         // No "data\scr\splash.bmp" here: the error box comes up before the window.
         const fs::path folder = root / std::to_string(signal);
         fs::create_directories(folder);
         const pid_t pid = test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
-                                                     folder / "output.txt");
+                                                     folder / "output.txt", environment);
         ASSERT_GT(pid, 0);
         if (!test_support::WaitForFile(folder / "box-shown", 30s)) {
             ::kill(pid, SIGKILL);
