@@ -1,6 +1,7 @@
 #include "platform/window/SdlBackend.h"
 
 #include "platform/window/SdlVideo.h"
+#include "platform/window/X11Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -50,6 +51,9 @@ bool SdlBackend::Ready() {
         // renderer's fault after a resize, see MakeRenderer).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ready_ = StartSdlVideo(failure_);
+        // The X server's size notices, which SDL keeps to itself when a window manager turns a
+        // request down (see AdoptWindowManagerSize).
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     return ready_;
 }
@@ -104,6 +108,7 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
     w.clientWidth = width;
     w.clientHeight = height;
     w.desc = desc;
+    w.xWindow = X11WindowOf(window);
     ApplyScaling(w);
     ApplyBorderIcons(w);
     return handle;
@@ -131,6 +136,9 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         if (visible) {
             SDL_ShowWindow(w->window);
             SDL_RaiseWindow(w->window);
+            if (w->desc.fullScreen) {
+                X11CoverDisplayWithoutWindowManager(w->window);
+            }
             focused_ = window;
         } else {
             SDL_HideWindow(w->window);
@@ -158,9 +166,8 @@ void SdlBackend::SetBounds(HWND window, int x, int y, int clientWidth, int clien
     w->clientHeight = clientHeight > 0 ? clientHeight : 1;
     ApplyScaling(*w);
     if (!w->desc.fullScreen) {
-        SDL_SetWindowSize(w->window, w->clientWidth, w->clientHeight);
+        RequestClientSize(*w);
         SDL_SetWindowPosition(w->window, x, y);
-        AdoptWindowManagerSize(*w);
     }
 }
 
@@ -251,47 +258,32 @@ void SdlBackend::Draw(Window& w) {
     SDL_RenderPresent(w.renderer);
 }
 
-void SdlBackend::AdoptWindowManagerSize(Window& w) {
-    // A window manager may keep a window at a size of its own without a word: SDL then believes
-    // the size it asked for and reports no change. The X server knows the real size.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (w.desc.fullScreen || !w.desc.resizable ||
-        SDL_GetWindowWMInfo(w.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+void SdlBackend::RequestClientSize(Window& w) {
+    w.sizeRequest = X11NextRequest(w.window);
+    SDL_SetWindowSize(w.window, w.clientWidth, w.clientHeight);
+}
+
+void SdlBackend::AdoptWindowManagerSize(Window& w, const X11SizeNotice& notice) {
+    // A window manager that keeps a window at a size of its own answers the request with the size
+    // the window has, which SDL takes for no change; it goes on believing the size it asked for.
+    // A notice sent before the program's last request reached the server tells an older size.
+    if (w.desc.fullScreen || !w.desc.resizable || notice.serial < w.sizeRequest) {
         return;
     }
-    XWindowAttributes real;
-    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &real) != 0 &&
-        (real.width != w.clientWidth || real.height != w.clientHeight)) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    if (notice.width != width || notice.height != height) {
         // Told the size the window has, SDL reports it as a size change, as after a user's resize.
-        SDL_SetWindowSize(w.window, real.width, real.height);
+        w.sizeRequest = X11NextRequest(w.window);
+        SDL_SetWindowSize(w.window, notice.width, notice.height);
     }
 }
 
 void SdlBackend::ApplyBorderIcons(const Window& w) {
-    // SDL has no call for a framed window without the caption's buttons; on X11 the Motif hints
-    // tell the window manager which functions and decorations the frame offers.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (w.desc.borderless || SDL_GetWindowWMInfo(w.window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11) {
-        return;
+    // SDL has no call for a framed window without the caption's buttons.
+    if (!w.desc.borderless) {
+        X11SetBorderIcons(w.window, w.desc.borderIcons, w.desc.resizable);
     }
-    constexpr long kFunctions = 1, kDecorations = 2;
-    constexpr long kFuncResize = 2, kFuncMove = 4;
-    constexpr long kDecorAll = 1, kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8;
-    long hints[5] = {kDecorations, 0, kDecorAll, 0, 0};
-    if (!w.desc.borderIcons) {
-        const bool resizable = w.desc.resizable;
-        hints[0] = kFunctions | kDecorations;
-        hints[1] = kFuncMove | (resizable ? kFuncResize : 0);
-        hints[2] = kDecorBorder | kDecorTitle | (resizable ? kDecorResizeHandle : 0);
-    }
-    Display* display = info.info.x11.display;
-    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
-    XFlush(display);
 }
 
 bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
@@ -303,6 +295,15 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         // program writes is cut short.
         event.kind = Kind::Quit;
         return true;
+    case SDL_SYSWMEVENT: {
+        const std::optional<X11SizeNotice> notice = X11SizeNoticeOf(*sdl.syswm.msg);
+        for (auto& [handle, w] : windows_) {
+            if (notice && w.xWindow == notice->window) {
+                AdoptWindowManagerSize(w, *notice);
+            }
+        }
+        return false;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         event.kind = sdl.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
@@ -453,6 +454,7 @@ void SdlBackend::Restyle(HWND window, const WindowDesc& desc) {
     if (w == nullptr) {
         return;
     }
+    w->sizeRequest = X11NextRequest(w->window);
     SDL_SetWindowBordered(w->window, desc.borderless ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowResizable(w->window, desc.resizable ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(w->window, desc.topMost ? SDL_TRUE : SDL_FALSE);
@@ -463,7 +465,6 @@ void SdlBackend::Restyle(HWND window, const WindowDesc& desc) {
     w->desc.fullScreen = fullScreen;
     ApplyBorderIcons(*w);
     SetFullScreen(window, desc.fullScreen);
-    AdoptWindowManagerSize(*w);
     UpdateCursor();
 }
 
@@ -485,7 +486,9 @@ void SdlBackend::SetFullScreen(HWND window, bool fullScreen) {
         ApplyScaling(*w);
     }
     if (!fullScreen) {
-        SDL_SetWindowSize(w->window, w->clientWidth, w->clientHeight);
+        RequestClientSize(*w);
+    } else if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN) != 0) {
+        X11CoverDisplayWithoutWindowManager(w->window);
     }
 }
 

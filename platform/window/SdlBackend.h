@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/window/WindowBackend.h"
+#include "platform/window/X11Window.h"
 
 #include <map>
 
@@ -57,14 +58,18 @@ private:
         int clientWidth = 0, clientHeight = 0;
         int vsync = -1;
         WindowDesc desc;
+        unsigned long xWindow = 0;     // on X11, else 0
+        unsigned long sizeRequest = 0; // the X11 serial of the program's last size request
         Pointer pointer = Pointer::Arrow;
     };
     Window* Find(HWND window);
     bool Translate(const SDL_Event& sdl, InputEvent& event);
     void ApplyScaling(Window& w);
     void ApplyBorderIcons(const Window& w);
+    // Asks for the window's client size; the window manager may give another.
+    void RequestClientSize(Window& w);
     // A sizeable window takes the size its window manager gave it, as a user's resize.
-    void AdoptWindowManagerSize(Window& w);
+    void AdoptWindowManagerSize(Window& w, const X11SizeNotice& notice);
     // Shows the window's last frame again (after its size changed or it was uncovered).
     void Draw(Window& w);
     void UpdateCursor();

@@ -3,6 +3,7 @@
 // corner, the rest in the form's colour, and reads the mouse where it draws.
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LateWindowManager.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -133,12 +135,47 @@ std::string AreaMismatch(const ScreenPicture& shown, int x, int y,
     return "";
 }
 
-harness::FrameImage Golden(const std::string& name) {
+harness::FrameImage Golden(const std::string& name,
+                           const std::string& folder = VORBEL_REPORT_GOLDEN_DIR) {
     harness::FrameImage picture;
-    EXPECT_TRUE(
-        harness::LoadPng(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/" + name + ".png", picture))
-        << name;
+    EXPECT_TRUE(harness::LoadPng(folder + "/" + name + ".png", picture)) << name;
     return picture;
+}
+
+// Where shown differs from the picture scaled (nearest pixel) into its middle as large as it
+// fits, with black bands beside it; empty when it shows the picture whole. A scaled pixel may
+// come from a neighbour of the picture's nearest one, as the graphics card rounds.
+std::string LetterboxMismatch(const ScreenPicture& shown, const harness::FrameImage& picture) {
+    const double scale = std::min(static_cast<double>(shown.width) / picture.width,
+                                  static_cast<double>(shown.height) / picture.height);
+    const int width = static_cast<int>(picture.width * scale);
+    const int height = static_cast<int>(picture.height * scale);
+    const int left = (shown.width - width) / 2, top = (shown.height - height) / 2;
+    const auto source = [&](int x, int y) {
+        x = std::clamp(x, 0, picture.width - 1);
+        y = std::clamp(y, 0, picture.height - 1);
+        return 0xFF000000u | picture.argb[static_cast<std::size_t>(y * picture.width + x)];
+    };
+    long wrong = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const uint32_t pixel = shown.At(x, y);
+            if (x < left || x >= left + width || y < top || y >= top + height) {
+                wrong += pixel != 0xFF000000u ? 1 : 0;
+                continue;
+            }
+            const int sx = static_cast<int>((x - left + 0.5) / scale);
+            const int sy = static_cast<int>((y - top + 0.5) / scale);
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    near = pixel == source(sx + dx, sy + dy);
+                }
+            }
+            wrong += near ? 0 : 1;
+        }
+    }
+    return wrong == 0 ? "" : std::to_string(wrong) + " pixels differ";
 }
 
 // A started program that a failed case leaves running is ended with the case.
@@ -285,4 +322,66 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
         fs::remove_all(folder);
     }
+}
+
+TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScreen) {
+    const harness::FrameImage menu = Golden("menu_start", VORBEL_GAME_GOLDEN_DIR);
+    XServer server(kScreenWidth, kScreenHeight, false);
+    ASSERT_TRUE(server.Ready()) << server.Failure();
+    // The demo data from the staged folder; the exit screen at the end only says it was started.
+    const fs::path folder = MakeFolder();
+    fs::create_directories(folder / "data");
+    fs::copy_file(DistDir() / "data" / "config.cfg", folder / "data" / "config.cfg");
+    std::ofstream(folder / "data" / "splash.exe") << "#!/bin/sh\n";
+    fs::permissions(folder / "data" / "splash.exe", fs::perms::owner_all);
+    const fs::path output = folder / "output.txt";
+    Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                               server.Environment())};
+    ASSERT_GT(program.pid, 0);
+    std::optional<ScreenWindow> window = server.FindWindow(program.pid, "VorbelDEMO", 30s);
+    ASSERT_TRUE(window) << Read(output);
+    // The intro pictures take about 18 s before the menu comes.
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            window = server.Locate(window->id).value_or(*window);
+            mismatch = LetterboxMismatch(server.Capture(*window), menu);
+            return mismatch.empty();
+        },
+        60s);
+    EXPECT_EQ(mismatch, "");
+    EXPECT_EQ(window->width, kScreenWidth);
+    EXPECT_EQ(window->height, kScreenHeight);
+    ::kill(program.pid, SIGTERM);
+    EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
+    fs::remove_all(folder);
+}
+
+TEST(Desktop, AWindowManagerThatGrantsSizesLateLeavesTheReportTheSizeItAskedFor) {
+    XServer server(kScreenWidth, kScreenHeight, false);
+    ASSERT_TRUE(server.Ready()) << server.Failure();
+    const std::string display = server.Environment().front().substr(sizeof("DISPLAY=") - 1);
+    const test_support::LateWindowManager manager(display, 1s);
+    ASSERT_TRUE(manager.Ready());
+    const fs::path folder = MakeFolder();
+    const fs::path output = folder / "output.txt";
+    Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                               server.Environment())};
+    ASSERT_GT(program.pid, 0);
+    std::optional<ScreenWindow> window =
+        server.FindWindow(program.pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
+    ASSERT_TRUE(window) << Read(output);
+    // "Szczegóły >>" asks for the expanded size; the manager grants it a second later.
+    EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 451; }, 10s));
+    server.Click(*window, 385, 94);
+    EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 630; }, 10s));
+    // Nothing asks for the old size again.
+    std::this_thread::sleep_for(3s);
+    window = server.Locate(window->id);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 630);
+    EXPECT_EQ(window->height, 370);
+    ::kill(program.pid, SIGTERM);
+    EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
+    fs::remove_all(folder);
 }

@@ -1,0 +1,122 @@
+#include "platform/window/X11Window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
+
+namespace platform {
+
+namespace {
+
+struct X11Handles {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+std::optional<X11Handles> HandlesOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    return X11Handles{info.info.x11.display, info.info.x11.window};
+}
+
+// The window that a window's _NET_SUPPORTING_WM_CHECK names, if it names one.
+std::optional<Window> SupportingWindow(Display* display, Window window) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<Window> named;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+        named = static_cast<Window>(*reinterpret_cast<const unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return named;
+}
+
+bool errorTrapped = false;
+int TrapError(Display*, XErrorEvent*) {
+    errorTrapped = true;
+    return 0;
+}
+
+// A window manager that acts on full-screen requests announces itself on the root window and
+// names itself on its own window; one that ended leaves the root's property behind, naming a
+// window that is gone.
+bool WindowManagerRuns(Display* display) {
+    const std::optional<Window> announced = SupportingWindow(display, DefaultRootWindow(display));
+    if (!announced) {
+        return false;
+    }
+    XSync(display, False);
+    errorTrapped = false;
+    const auto previous = XSetErrorHandler(TrapError);
+    const std::optional<Window> named = SupportingWindow(display, *announced);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !errorTrapped && named == announced;
+}
+
+} // namespace
+
+unsigned long X11WindowOf(SDL_Window* window) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    return x11 ? x11->window : 0;
+}
+
+unsigned long X11NextRequest(SDL_Window* window) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    return x11 ? NextRequest(x11->display) : 0;
+}
+
+std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != ConfigureNotify ||
+        message.msg.x11.event.xconfigure.send_event == False) {
+        return std::nullopt;
+    }
+    const XConfigureEvent& notice = message.msg.x11.event.xconfigure;
+    return X11SizeNotice{notice.window, notice.serial, notice.width, notice.height};
+}
+
+void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    if (!x11) {
+        return;
+    }
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kFuncResize = 2, kFuncMove = 4;
+    constexpr long kDecorAll = 1, kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8;
+    long hints[5] = {kDecorations, 0, kDecorAll, 0, 0};
+    if (!borderIcons) {
+        hints[0] = kFunctions | kDecorations;
+        hints[1] = kFuncMove | (resizable ? kFuncResize : 0);
+        hints[2] = kDecorBorder | kDecorTitle | (resizable ? kDecorResizeHandle : 0);
+    }
+    const Atom property = XInternAtom(x11->display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x11->display, x11->window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(x11->display);
+}
+
+void X11CoverDisplayWithoutWindowManager(SDL_Window* window) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    SDL_Rect bounds;
+    if (!x11 || WindowManagerRuns(x11->display) ||
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
+        return;
+    }
+    XMoveResizeWindow(x11->display, x11->window, bounds.x, bounds.y,
+                      static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
+    XFlush(x11->display);
+}
+
+} // namespace platform

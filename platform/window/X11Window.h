@@ -1,0 +1,43 @@
+// What SDL does not offer for a window on an X11 display: the caption's buttons, the size the
+// window manager really gave, and full screen where no window manager acts on the request. On
+// every other video driver these do nothing.
+#pragma once
+
+#include <optional>
+
+struct SDL_Window;
+struct SDL_SysWMmsg;
+
+namespace platform {
+
+// A window manager's word on a window's geometry (a ConfigureNotify it sent itself, as it does
+// for a request it turns down): the size the window has now. The X server's own notices need no
+// word here: SDL follows them.
+struct X11SizeNotice {
+    unsigned long window = 0;
+    unsigned long serial = 0; // the last request of ours the server had processed
+    int width = 0, height = 0;
+};
+
+// The X window of an SDL window; 0 when it is not on X11.
+unsigned long X11WindowOf(SDL_Window* window);
+
+// The serial that the next request on the window's connection will carry; a notice with a
+// smaller one was sent before that request reached the server. 0 when not on X11.
+unsigned long X11NextRequest(SDL_Window* window);
+
+// The window manager's size notice in an event SDL hands on from the window system, if it holds
+// one.
+std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message);
+
+// Offers the frame's functions and decorations through the Motif hints: without border icons,
+// only moving (and resizing when resizable), a caption without buttons.
+void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable);
+
+// Without a window manager nobody acts on a full-screen request: SDL then believes the window
+// covers its display while the X server keeps its old size, and the picture is drawn for a window
+// that is not there. Here the window is made to cover its display itself; under a window manager
+// this does nothing.
+void X11CoverDisplayWithoutWindowManager(SDL_Window* window);
+
+} // namespace platform
