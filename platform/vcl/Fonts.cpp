@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace vcl_detail {
@@ -91,7 +92,7 @@ int PixelSize(const TFont& font) {
     return size < 1 ? 1 : size;
 }
 
-// Faces are looked up and opened once and stay open for the whole run.
+// Faces are looked up and opened once and stay open for the whole run, or until a reset.
 class FontCache {
 public:
     FontCache()
@@ -178,12 +179,25 @@ private:
     std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
 };
 
+// The run's one cache, made by the first text after the start or a reset.
+std::optional<FontCache>& TheFontCache() {
+    static std::optional<FontCache> cache;
+    return cache;
+}
+
 TTF_Font* OpenFont(const TFont& font) {
-    static FontCache fontCache;
-    return fontCache.Open(font);
+    std::optional<FontCache>& cache = TheFontCache();
+    if (!cache) {
+        cache.emplace();
+    }
+    return cache->Open(font);
 }
 
 } // namespace
+
+void ResetFonts() {
+    TheFontCache().reset();
+}
 
 void MeasureText(const TFont& font, std::string_view text, int& width, int& height) {
     TTF_Font* ttf = OpenFont(font);

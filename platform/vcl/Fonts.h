@@ -14,6 +14,9 @@ struct TextBitmap {
     int width = 0, height = 0;
 };
 
+// Every face closed, to be looked up again under the font configuration of then, and a missing
+// font said again: the state of a fresh start (for tests).
+void ResetFonts();
 // Size in pixels of a line of code page 1250 text.
 void MeasureText(const TFont& font, std::string_view text, int& width, int& height);
 // The coverage of a line of code page 1250 text.

@@ -1,6 +1,6 @@
 // Text where the families the windows were laid out for, and their usual stand-ins, are missing:
-// fontconfig sees only the fonts of a configuration of the test's own. Each case runs in a
-// process of its own, as the faces are looked up once per run.
+// fontconfig sees only the fonts of a configuration of the test's own.
+#include "platform/vcl/Fonts.h"
 #include "platform/vcl/Graphics.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +23,8 @@ struct OtherFont {
 };
 
 // A fontconfig configuration whose only fonts are the given ones, under family names that none
-// of the program's lookups asks for.
+// of the program's lookups asks for. The faces found before it, and after it those found under
+// it, are dropped, as they are looked up once per run.
 class OwnFontConfig {
 public:
     explicit OwnFontConfig(std::initializer_list<OtherFont> fonts) {
@@ -42,9 +43,11 @@ public:
         }
         conf << "</fontconfig>\n";
         ::setenv("FONTCONFIG_FILE", (root_ / "fonts.conf").c_str(), 1);
+        vcl_detail::ResetFonts();
     }
     ~OwnFontConfig() {
         ::unsetenv("FONTCONFIG_FILE");
+        vcl_detail::ResetFonts();
         fs::remove_all(root_);
     }
     OwnFontConfig(const OwnFontConfig&) = delete;
