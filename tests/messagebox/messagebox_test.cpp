@@ -79,7 +79,7 @@ struct BoxRun {
             return "the program's window never came up: " + Read(Output());
         }
         if (!box.WaitShown(program, 30s)) {
-            return "the box never came up: " + Read(Output());
+            return "the box never came up (in a process group of its own): " + Read(Output());
         }
         return {};
     }

@@ -2,6 +2,9 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +34,19 @@ struct Process {
     char state = '?';
 };
 
+// A process's /proc stat line; empty once the process is gone (reading then fails, which the
+// standard streams would throw on).
+std::string ReadStat(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    char buffer[1024];
+    const ssize_t length = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
 // Every process of the machine, as /proc shows it now.
 std::vector<Process> Processes() {
     std::vector<Process> processes;
@@ -40,8 +56,7 @@ std::vector<Process> Processes() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string stat = ReadStat(entry.path() / "stat");
         const std::size_t afterName = stat.rfind(')');
         if (afterName == std::string::npos) {
             continue; // ended meanwhile

@@ -25,7 +25,8 @@ public:
     // The variables the program needs: the server's, and PATH with the stand-in first.
     std::vector<std::string> Environment() const;
 
-    // True once program shows the box, within limit.
+    // True once program shows the box, from a child that leads a process group of its own, within
+    // limit.
     bool WaitShown(pid_t program, std::chrono::milliseconds limit);
     // Presses the box's OK button, as a user would.
     void PressOk();
