@@ -128,7 +128,11 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
         EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << Read(run.Output());
         EXPECT_EQ(run.Quit(), 0) << Read(run.Output());
-        EXPECT_EQ(Read(run.Output()), kStarted);
+        // The program started once (not again in the box's process), and the box reported that
+        // it was shown (the program writes the text to its error stream when it was not).
+        const std::string output = Read(run.Output());
+        EXPECT_EQ(output.rfind(kStarted), 0u) << output;
+        EXPECT_EQ(output.find(kBoxText), std::string::npos) << output;
         if (desktop.fonts == XServer::Fonts::BuiltIn) {
             const std::string arguments = run.box.StandInArguments();
             EXPECT_NE(arguments.find(std::string(kBoxTitle) + "\n"), std::string::npos)
