@@ -18,9 +18,9 @@ constexpr char kRole[] = "vorbel-message-box";
 constexpr char kError[] = "error";
 constexpr char kInformation[] = "information";
 
-// Runs before every other initialisation of the program's file (101 is the first priority left to
-// programs; glibc hands these functions the process's arguments): in the box's process nothing of
-// the program runs, neither its units' initialisation nor its own start.
+// Runs ahead of every initialisation of the program's own units (101 is the first priority left
+// to programs; glibc hands these functions the process's arguments): in the box's process nothing
+// of the program runs, neither its units' initialisation nor its start.
 __attribute__((constructor(101))) void ShowTheBoxOfThisProcess(int argc, char** argv, char**) {
     if (argc != 4 || std::strcmp(argv[0], kRole) != 0 ||
         (std::strcmp(argv[1], kError) != 0 && std::strcmp(argv[1], kInformation) != 0)) {
@@ -57,7 +57,7 @@ pid_t StartMessageBoxProcess(bool error, const std::string& title, const std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    // /proc/self/exe: the program's own file, whatever its name and even when it was replaced.
+    // /proc/self/exe: the program's own file, whatever its path, also once that path is gone.
     pid_t box = -1;
     const int failed = ::posix_spawn(&box, "/proc/self/exe", &actions, &attributes,
                                      const_cast<char* const*>(arguments), environ);

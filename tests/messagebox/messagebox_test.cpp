@@ -134,7 +134,9 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
         EXPECT_EQ(output.rfind(kStarted), 0u) << output;
         EXPECT_EQ(output.find(kBoxText), std::string::npos) << output;
         if (desktop.fonts == XServer::Fonts::BuiltIn) {
+            // The box's kind and texts reached the helper (SDL marks an error box by its icon).
             const std::string arguments = run.box.StandInArguments();
+            EXPECT_NE(arguments.find("dialog-error\n"), std::string::npos) << arguments;
             EXPECT_NE(arguments.find(std::string(kBoxTitle) + "\n"), std::string::npos)
                 << arguments;
             EXPECT_NE(arguments.find(std::string(kBoxText) + "\n"), std::string::npos) << arguments;

@@ -23,11 +23,11 @@ namespace {
 constexpr uint32_t kButtonBorder = 0xFF8C8781u; // 140, 135, 129
 
 // The helper's stand-in: it records its arguments and its process, then stays up until the test
-// answers for the user.
+// answers for the user (or has removed the folder, which a failed test leaves to its end).
 constexpr char kStandIn[] = "#!/bin/sh\n"
                             "printf '%s\\n' \"$@\" > box-arguments\n"
                             "echo $$ > box.tmp && mv box.tmp box-shown\n"
-                            "until [ -e box-ok ]; do sleep 0.05; done\n";
+                            "while [ -e box-shown ] && [ ! -e box-ok ]; do sleep 0.05; done\n";
 
 struct Process {
     pid_t pid = 0, parent = 0, group = 0;
