@@ -528,24 +528,16 @@ void SdlBackend::UpdateCursor() {
     }
 }
 
-void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std::string& text,
+void SdlBackend::ShowMessageBox(HWND, const std::string& title, const std::string& text,
                                 bool error) {
     // Without a display there is nobody to read a box: the text goes to the error stream.
     if (NoDisplay()) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }
-    const Window* w = Find(window);
-    const SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
-    const SDL_MessageBoxData box{error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
-                                 w != nullptr ? w->window : nullptr,
-                                 title.c_str(),
-                                 text.c_str(),
-                                 1,
-                                 &ok,
-                                 nullptr};
-    if (!ShowSdlMessageBox(box)) {
+    // The box has no owner window: it is shown by a process of its own, which shares no display
+    // connection with this one, and SDL's boxes take an owner only among their own windows.
+    if (!ShowSdlMessageBox(error, title, text)) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/window/SdlVideo.h"
 
+#include "platform/window/MessageBoxProcess.h"
+
 #include <SDL.h>
 
 #include <signal.h>
@@ -91,23 +93,16 @@ bool StartSdlVideo(std::string& failure) {
     return true;
 }
 
-bool ShowSdlMessageBox(const SDL_MessageBoxData& box) {
-    int pressed = 0;
-    // The box lives in a child process with a group of its own, so that the wait below can end
-    // it, whether SDL draws it itself or starts a helper program for it.
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return SDL_ShowMessageBox(&box, &pressed) == 0;
+bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text) {
+    // The box lives in a process of its own, which the wait below can end whole.
+    const pid_t box = StartMessageBoxProcess(error, title, text);
+    if (box < 0) {
+        return false;
     }
-    if (child == 0) {
-        ::setpgid(0, 0);
-        ::_exit(SDL_ShowMessageBox(&box, &pressed) == 0 ? 0 : 1);
-    }
-    ::setpgid(child, child); // whichever of the two processes runs first
     int status = 0;
     for (;;) {
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child) {
+        const pid_t ended = ::waitpid(box, &status, WNOHANG);
+        if (ended == box) {
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
         if (ended < 0 && errno != EINTR) {
@@ -115,8 +110,8 @@ bool ShowSdlMessageBox(const SDL_MessageBoxData& box) {
         }
         SDL_PumpEvents();
         if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) {
-            ::kill(-child, SIGKILL);
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            ::kill(-box, SIGKILL);
+            while (::waitpid(box, &status, 0) < 0 && errno == EINTR) {
             }
             return true;
         }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <SDL_messagebox.h>
-
 namespace platform {
 
 // Starts SDL's video part. Unless SDL_VIDEODRIVER names a driver, only drivers that show windows
@@ -14,9 +12,10 @@ namespace platform {
 // in failure, when no display could be opened.
 bool StartSdlVideo(std::string& failure);
 
-// Shows the box and returns when it is dismissed, or at once when the program is asked to quit
-// (SIGTERM, SIGINT, a hang-up), which then ends the box; the quit request stays queued for the
-// message loop. False when no box could be shown.
-bool ShowSdlMessageBox(const SDL_MessageBoxData& box);
+// Shows a box with one OK button (an error box or an information box, texts UTF-8) and returns
+// when it is dismissed, or at once when the program is asked to quit (SIGTERM, SIGINT, a hang-up),
+// which then ends the box; the quit request stays queued for the message loop. False when no box
+// could be shown.
+bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text);
 
 } // namespace platform

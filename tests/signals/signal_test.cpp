@@ -1,7 +1,8 @@
 // A signal on a real process of the staged programs: the game, its error report and the exit
 // screen each end as when their window is closed, the game by starting the exit screen; the exit
-// screen's error box ends with it.
+// screen's error box ends with it, whichever way it is shown.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::XServer;
 
 namespace {
 
@@ -57,22 +59,6 @@ int WaitForEnd(pid_t pid, std::chrono::seconds limit) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return -1;
-}
-
-// True once the process has ended (a zombie counts: its parent may be init, which reaps late).
-bool WaitUntilGone(pid_t pid, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line) && line.rfind("State:", 0) != 0) {
-        }
-        if (!status || line.find('Z') != std::string::npos) {
-            return true;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
 }
 
 std::string Read(const fs::path& path) {
@@ -150,37 +136,38 @@ TEST(Signals, EachProgramEndsOnTermInterruptAndHangUpAsWhenItsWindowCloses) {
 }
 
 TEST(Signals, AQuitRequestEndsTheExitScreensErrorBoxAndTheProgram) {
-    const test_support::XServer x(1024, 768, false);
-    ASSERT_TRUE(x.Ready()) << "no X server for the box: " << x.Failure();
     char pattern[] = "/tmp/vorbel-box-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);
-    // The box helper SDL starts on a desktop; this one records its process and stays up.
-    fs::create_directories(root / "bin");
-    std::ofstream(root / "bin" / "zenity")
-        << "#!/bin/sh\necho $$ > box.tmp && mv box.tmp box-shown\nexec sleep 60\n";
-    fs::permissions(root / "bin" / "zenity", fs::perms::owner_all);
-    std::vector<std::string> environment = x.Environment();
-    environment.push_back("PATH=" + (root / "bin").string() + ":" + std::getenv("PATH"));
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        // No "data\scr\splash.bmp" here: the error box comes up before the window.
-        const fs::path folder = root / std::to_string(signal);
-        fs::create_directories(folder);
-        const pid_t pid = test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
-                                                     folder / "output.txt", environment);
-        ASSERT_GT(pid, 0);
-        if (!test_support::WaitForFile(folder / "box-shown", 30s)) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            ADD_FAILURE() << "the box never came up: " << Read(folder / "output.txt");
-            continue;
+    // Each way SDL shows the box: drawn by SDL where the X server has core fonts, by the helper
+    // program zenity where it has none.
+    for (const XServer::Fonts fonts : {XServer::Fonts::Installed, XServer::Fonts::BuiltIn}) {
+        XServer x(1024, 768, false, fonts);
+        ASSERT_TRUE(x.Ready()) << "no X server for the box: " << x.Failure();
+        for (const int signal : {SIGTERM, SIGINT}) {
+            const std::string name =
+                (fonts == XServer::Fonts::Installed ? "core-fonts-" : "no-core-fonts-") +
+                std::to_string(signal);
+            SCOPED_TRACE(name);
+            // No "data\scr\splash.bmp" here: the error box comes up before the window.
+            const fs::path folder = root / name;
+            test_support::ShownBox box(x, fonts, folder, "info screen");
+            const pid_t pid =
+                test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
+                                           folder / "output.txt", box.Environment());
+            ASSERT_GT(pid, 0);
+            if (!box.WaitShown(pid, 30s)) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                ADD_FAILURE() << "the box never came up: " << Read(folder / "output.txt");
+                continue;
+            }
+            ASSERT_EQ(::kill(pid, signal), 0);
+            const int status = WaitForEnd(pid, 30s);
+            ASSERT_NE(status, -1) << "still running 30 s after the signal";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << Read(folder / "output.txt");
+            EXPECT_TRUE(box.WaitGone(10s)) << "the box is still up";
         }
-        const pid_t box = std::stoi(Read(folder / "box-shown"));
-        ASSERT_EQ(::kill(pid, signal), 0);
-        const int status = WaitForEnd(pid, 30s);
-        ASSERT_NE(status, -1) << "still running 30 s after the signal";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(folder / "output.txt");
-        EXPECT_TRUE(WaitUntilGone(box, 10s)) << "the box is still up";
     }
     fs::remove_all(root);
 }

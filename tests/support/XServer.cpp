@@ -45,9 +45,9 @@ int IgnoreError(Display*, XErrorEvent*) {
 
 } // namespace
 
-XServer::XServer(int width, int height, bool windowManager) {
+XServer::XServer(int width, int height, bool windowManager, Fonts fonts) {
     XSetErrorHandler(IgnoreError);
-    if (StartServer(width, height) && windowManager && !StartWindowManager()) {
+    if (StartServer(width, height, fonts) && windowManager && !StartWindowManager()) {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
@@ -61,7 +61,7 @@ XServer::~XServer() {
     Stop(server_);
 }
 
-bool XServer::StartServer(int width, int height) {
+bool XServer::StartServer(int width, int height, Fonts fonts) {
     int fds[2];
     if (::pipe(fds) != 0) {
         failure_ = "no pipe";
@@ -69,10 +69,12 @@ bool XServer::StartServer(int width, int height) {
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ = StartProgram(
-        "/usr/bin/Xvfb",
-        {"-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, "/",
-        "/dev/null");
+    std::vector<std::string> arguments{
+        "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+    if (fonts == Fonts::BuiltIn) {
+        arguments.insert(arguments.end(), {"-fp", "built-ins"});
+    }
+    server_ = StartProgram("/usr/bin/Xvfb", arguments, "/", "/dev/null");
     ::close(fds[1]);
     const std::string number = server_ > 0 ? ReadDisplayNumber(fds[0]) : "";
     ::close(fds[0]);
@@ -160,8 +162,8 @@ std::optional<ScreenWindow> XServer::FindWindow(pid_t pid, const std::string& ti
             const Window window = pending.back();
             pending.pop_back();
             const std::vector<long> owner = Property(window, "_NET_WM_PID");
-            if (!owner.empty() && owner[0] == pid && Title(display_, window) == title &&
-                Viewable(display_, window)) {
+            const bool owned = pid == 0 || (!owner.empty() && owner[0] == pid);
+            if (owned && Title(display_, window) == title && Viewable(display_, window)) {
                 if (std::optional<ScreenWindow> place = Locate(window)) {
                     return place;
                 }

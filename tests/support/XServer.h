@@ -30,9 +30,13 @@ struct ScreenPicture {
 
 class XServer {
 public:
+    // The core fonts the server offers: those installed on the machine (Xvfb's default font
+    // path), or only its built-in ones, in which programs that draw text in core fonts find none.
+    enum class Fonts { Installed, BuiltIn };
+
     // Starts Xvfb on a free display with one screen of width x height at 24 bits; with
     // windowManager, matchbox-window-manager runs on it once the server is up.
-    XServer(int width, int height, bool windowManager);
+    XServer(int width, int height, bool windowManager, Fonts fonts = Fonts::Installed);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -44,7 +48,8 @@ public:
     // The variables a program started on this server needs (DISPLAY, SDL's video driver).
     std::vector<std::string> Environment() const;
 
-    // The shown window of process pid whose title is title (UTF-8), once there is one.
+    // The shown window of process pid (0: of any process, also one that names none) whose title
+    // is title (UTF-8), once there is one.
     std::optional<ScreenWindow> FindWindow(pid_t pid, const std::string& title,
                                            std::chrono::milliseconds limit);
     // Where the window is now; nullopt once it is no longer shown.
@@ -59,7 +64,7 @@ public:
     std::vector<long> Property(unsigned long window, const std::string& name);
 
 private:
-    bool StartServer(int width, int height);
+    bool StartServer(int width, int height, Fonts fonts);
     bool StartWindowManager();
 
     pid_t server_ = -1, windowManager_ = -1;

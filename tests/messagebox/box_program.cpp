@@ -1,0 +1,54 @@
+// A program that shows an error box over its focused window through the window backend, as the
+// platform's programs do: a window with a first frame, the box once the window has the focus, a
+// second frame once the box is dismissed, then the window's events until a quit request.
+#include "tests/messagebox/BoxProgram.h"
+
+#include "platform/window/WindowBackend.h"
+
+#include <cstdio>
+#include <vector>
+
+using namespace box_program;
+
+namespace {
+
+// The program's own initialisation, which must not run in the box's process.
+struct Announce {
+    Announce() {
+        std::fputs(kStarted, stdout);
+        std::fflush(stdout);
+    }
+} announce;
+
+void Present(platform::WindowBackend& backend, HWND window, uint32_t colour) {
+    const std::vector<uint32_t> frame(kWidth * kHeight, colour);
+    backend.Present(window, frame.data(), kWidth, kHeight, kWidth, false);
+}
+
+} // namespace
+
+int main() {
+    platform::WindowBackend& backend = platform::CurrentBackend();
+    platform::WindowDesc desc;
+    desc.title = kWindowTitle;
+    desc.clientWidth = kWidth;
+    desc.clientHeight = kHeight;
+    const HWND window = backend.CreateWindow(desc);
+    if (window == nullptr) {
+        std::fprintf(stderr, "no window: %s\n", backend.Failure().c_str());
+        return 2;
+    }
+    backend.ShowWindow(window, true);
+    Present(backend, window, kFrameBefore);
+    backend.Focus(window);
+    // SDL knows the window has the focus once the server has said so.
+    platform::InputEvent event;
+    for (int i = 0; i < 250 && !backend.HasFocus(window); ++i) {
+        backend.WaitEvent(event, 20);
+    }
+    backend.ShowMessageBox(window, kBoxTitle, kBoxText, true);
+    Present(backend, window, kFrameAfter);
+    while (!backend.WaitEvent(event, 100) || event.kind != platform::InputEvent::Kind::Quit) {
+    }
+    return 0;
+}

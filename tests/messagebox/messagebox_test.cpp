@@ -1,0 +1,158 @@
+// An error box over a program's focused window, on a screen with and without a window manager and
+// each way SDL shows boxes (drawn by SDL where the X server has core fonts, through zenity where
+// it has none): once the box's OK is pressed the program goes on and its window draws; a quit
+// request while the box is up ends the box and the program. Nothing of the program runs in the
+// box's process.
+#include "tests/messagebox/BoxProgram.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ShownBox.h"
+#include "tests/support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace box_program;
+using test_support::ShownBox;
+using test_support::XServer;
+
+namespace {
+
+struct Desktop {
+    const char* name;
+    bool windowManager;
+    XServer::Fonts fonts;
+};
+
+constexpr Desktop kDesktops[] = {
+    {"core fonts, no window manager", false, XServer::Fonts::Installed},
+    {"no core fonts, no window manager", false, XServer::Fonts::BuiltIn},
+    {"core fonts, matchbox", true, XServer::Fonts::Installed},
+    {"no core fonts, matchbox", true, XServer::Fonts::BuiltIn},
+};
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The box program, started on a desktop of its own, with its window and its box up.
+struct BoxRun {
+    explicit BoxRun(const Desktop& desktop)
+        : server(1024, 768, desktop.windowManager, desktop.fonts), folder(MakeFolder()),
+          box(server, desktop.fonts, folder, kBoxTitle) {}
+    ~BoxRun() {
+        if (program > 0) {
+            ::kill(program, SIGKILL);
+            test_support::WaitExitCode(program);
+        }
+        fs::remove_all(folder);
+    }
+
+    static fs::path MakeFolder() {
+        char pattern[] = "/tmp/vorbel-messagebox-XXXXXX";
+        return ::mkdtemp(pattern);
+    }
+
+    // Why the program's window or its box did not come up; empty once both are shown.
+    std::string Start() {
+        if (!server.Ready()) {
+            return "no X server: " + server.Failure();
+        }
+        program =
+            test_support::StartProgram(VORBEL_BOX_PROGRAM, {}, folder, Output(), box.Environment());
+        if (program <= 0) {
+            return "the program did not start";
+        }
+        if (!(window = server.FindWindow(program, kWindowTitle, 30s))) {
+            return "the program's window never came up: " + Read(Output());
+        }
+        if (!box.WaitShown(program, 30s)) {
+            return "the box never came up (in a process group of its own): " + Read(Output());
+        }
+        return {};
+    }
+
+    // The program's exit code once a quit request has ended it.
+    int Quit() {
+        ::kill(program, SIGTERM);
+        const int code = test_support::WaitExitCode(program, 30s);
+        program = -1;
+        return code;
+    }
+
+    // True once the window shows the frame presented after the box.
+    bool ShowsTheFrameAfterTheBox() {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::optional<test_support::ScreenWindow> place = server.Locate(window->id);
+            if (place && server.Capture(*place).At(kWidth / 2, kHeight / 2) == kFrameAfter) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    fs::path Output() const { return folder / "output.txt"; }
+
+    XServer server;
+    fs::path folder;
+    ShownBox box;
+    pid_t program = -1;
+    std::optional<test_support::ScreenWindow> window;
+};
+
+} // namespace
+
+TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        BoxRun run(desktop);
+        if (const std::string failure = run.Start(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
+        }
+        run.box.PressOk();
+        EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
+        EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << Read(run.Output());
+        EXPECT_EQ(run.Quit(), 0) << Read(run.Output());
+        // The program started once (not again in the box's process), and the box reported that
+        // it was shown (the program writes the text to its error stream when it was not).
+        const std::string output = Read(run.Output());
+        EXPECT_EQ(output.rfind(kStarted), 0u) << output;
+        EXPECT_EQ(output.find(kBoxText), std::string::npos) << output;
+        if (desktop.fonts == XServer::Fonts::BuiltIn) {
+            // The box's kind and texts reached the helper (SDL marks an error box by its icon).
+            const std::string arguments = run.box.StandInArguments();
+            EXPECT_NE(arguments.find("dialog-error\n"), std::string::npos) << arguments;
+            EXPECT_NE(arguments.find(std::string(kBoxTitle) + "\n"), std::string::npos)
+                << arguments;
+            EXPECT_NE(arguments.find(std::string(kBoxText) + "\n"), std::string::npos) << arguments;
+        }
+    }
+}
+
+TEST(MessageBox, AQuitRequestWhileItIsUpEndsTheBoxAndTheProgram) {
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        BoxRun run(desktop);
+        if (const std::string failure = run.Start(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
+        }
+        EXPECT_EQ(run.Quit(), 0) << Read(run.Output());
+        EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
+    }
+}
