@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ private:
     std::string name_; // ":N"
     std::string failure_;
     _XDisplay* display_ = nullptr;
+
+public:
+    // The shown window whose title is title (UTF-8), whichever program made it, once there is one.
+    std::optional<ScreenWindow> FindWindow(const std::string& title,
+                                           std::chrono::milliseconds limit);
+
+private:
+    // The first shown window that wanted accepts, once there is one.
+    std::optional<ScreenWindow> FindShown(const std::function<bool(unsigned long)>& wanted,
+                                          std::chrono::milliseconds limit);
 };
 
 } // namespace test_support
