@@ -9,6 +9,9 @@ packages+=(locales)
 # The window backend tells X11 window managers which caption buttons a frame has; the screen tests
 # read their X server's pixels and try the programs under a window manager that sizes windows.
 packages+=(libx11-dev matchbox-window-manager)
+# On Wayland SDL draws windows through EGL and OpenGL, here with Mesa's software rasterizer (no
+# graphics card needed); the Wayland tests run the programs under weston, nested in their X server.
+packages+=(libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri weston)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

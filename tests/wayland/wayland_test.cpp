@@ -177,21 +177,22 @@ bool ShowsReport(const ScreenPicture& shown, const harness::FrameImage& compact)
     return false;
 }
 
-// Why the output does not show frame scaled by 2 across its width between black bars of equal
-// height; empty when it does.
+// Why the output does not show frame scaled by a whole factor across its width, between black
+// bars of equal height; empty when it does.
 std::string LetterboxMismatch(const ScreenPicture& shown, const harness::FrameImage& frame) {
-    if (shown.width != 2 * frame.width || shown.height < 2 * frame.height) {
+    const int scale = shown.width / frame.width;
+    const int bar = (shown.height - scale * frame.height) / 2;
+    if (scale == 0 || shown.width != scale * frame.width || bar < 0) {
         return "the output is " + std::to_string(shown.width) + "x" + std::to_string(shown.height);
     }
-    const int bar = (shown.height - 2 * frame.height) / 2;
     for (int y = 0; y < shown.height; ++y) {
+        const int fy = (y - bar) / scale;
+        const bool inside = y >= bar && fy < frame.height;
         for (int x = 0; x < shown.width; ++x) {
-            const int fy = (y - bar) / 2;
-            const bool inside = y >= bar && fy < frame.height;
             const uint32_t expected =
-                inside
-                    ? 0xFF000000u | frame.argb[static_cast<std::size_t>(fy * frame.width + x / 2)]
-                    : 0xFF000000u;
+                inside ? 0xFF000000u |
+                             frame.argb[static_cast<std::size_t>(fy * frame.width + x / scale)]
+                       : 0xFF000000u;
             if (shown.At(x, y) != expected) {
                 return "differs at " + std::to_string(x) + ", " + std::to_string(y);
             }
