@@ -453,9 +453,11 @@ void TForm::DispatchEvent(const InputEvent& event) {
         break;
     case InputEvent::Kind::FocusGained:
     case InputEvent::Kind::FocusLost:
-        // The focused control is drawn with its focus frame only while the form has the focus,
-        // which may come after the form was first drawn.
-        MarkDirty();
+        // The form's active control is drawn with its focus frame only while the form has the
+        // focus, which may come after the form was first drawn.
+        if (activeControl_ != nullptr) {
+            MarkDirty();
+        }
         break;
     case InputEvent::Kind::Quit:
         // A quit request is the application's.

@@ -50,6 +50,10 @@ Weston::Weston(XServer& server, int width, int height) : server_(server) {
     const std::vector<std::string> x = server.Environment();
     const auto display = std::find_if(
         x.begin(), x.end(), [](const std::string& v) { return v.rfind("DISPLAY=", 0) == 0; });
+    if (display == x.end()) {
+        failure_ = "the X server names no display";
+        return;
+    }
     weston_ = StartProgram(
         "/usr/bin/weston",
         {"--backend=x11-backend.so", "--socket=" + std::string(kSocket),
