@@ -69,6 +69,19 @@ harness::FrameImage Golden(const std::string& file) {
     return picture;
 }
 
+// The environment of a program started on weston with SDL's video driver as given.
+std::vector<std::string> ProgramEnvironment(const Weston& weston, const Driver& driver) {
+    std::vector<std::string> environment = weston.Environment(driver.videoDriver);
+#ifdef VORBEL_KEEP_LOADED
+    // Loaded ahead of the sanitizer's run time, which then lets the program start.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back("LD_PRELOAD=" VORBEL_KEEP_LOADED);
+    environment.push_back(std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") +
+                          ":verify_asan_link_order=0");
+#endif
+    return environment;
+}
+
 // What the output showed when a check failed, kept beside the test as NAME.png.
 void Keep(const ScreenPicture& shown, const std::string& name) {
     harness::FrameImage frame{shown.width, shown.height, shown.pixels};
@@ -83,6 +96,14 @@ struct Started {
             ::kill(pid, SIGKILL);
             test_support::WaitExitCode(pid);
         }
+    }
+    // Not yet ended (an ended child stays a zombie until EndOnTerminate reaps it).
+    bool Running() const {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line) && line.rfind("State:", 0) != 0) {
+        }
+        return status && line.find('Z') == std::string::npos;
     }
     // The exit code once it has ended on SIGTERM within limit (-1 if not, and then ended).
     int EndOnTerminate(std::chrono::milliseconds limit) {
@@ -213,7 +234,7 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
         const fs::path output = folder / "output.txt";
         Started program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
                                                    output,
-                                                   desktop.weston.Environment(driver.videoDriver))};
+                                                   ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         ScreenPicture shown;
         std::string mismatch;
@@ -221,7 +242,7 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
             [&] {
                 shown = desktop.weston.Capture();
                 mismatch = ExitPictureMismatch(shown);
-                return mismatch.empty();
+                return mismatch.empty() || !program.Running();
             },
             20s);
         EXPECT_EQ(mismatch, "") << Read(output);
@@ -244,13 +265,15 @@ TEST(Wayland, GameShowsItsErrorReport) {
         const fs::path folder = GameFolder(true);
         const fs::path output = folder / "output.txt";
         Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                   desktop.weston.Environment(driver.videoDriver))};
+                                                   ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         ScreenPicture shown;
-        const bool found = WaitUntil(
+        bool found = false;
+        WaitUntil(
             [&] {
                 shown = desktop.weston.Capture();
-                return ShowsReport(shown, compact);
+                found = ShowsReport(shown, compact);
+                return found || !program.Running();
             },
             20s);
         EXPECT_TRUE(found) << Read(output);
@@ -275,18 +298,19 @@ TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
         const fs::path folder = GameFolder(false);
         const fs::path output = folder / "output.txt";
         Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                   desktop.weston.Environment(driver.videoDriver))};
+                                                   ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
-        // The intro takes about 16 s at the game's frame rate, longer in a sanitizer build.
+        // The intro takes 1014 frames, about 16 s at the game's frame rate: far longer on a loaded
+        // machine or in a sanitizer build.
         ScreenPicture shown;
         std::string mismatch;
         WaitUntil(
             [&] {
                 shown = desktop.weston.Capture();
                 mismatch = LetterboxMismatch(shown, menu);
-                return mismatch.empty();
+                return mismatch.empty() || !program.Running();
             },
-            90s);
+            180s);
         EXPECT_EQ(mismatch, "") << Read(output);
         if (!mismatch.empty()) {
             Keep(shown, std::string("wayland_game_") + driver.videoDriver);
