@@ -20,10 +20,11 @@ static HWND ToHandle(Uint32 id) {
 // is one. A display that has no window surface of its own (Wayland, KMSDRM) takes whichever
 // renderer SDL can make there, which follows the window's size as the client sets it itself.
 static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
-    const Uint32 first = fullScreen ? 0 : SDL_RENDERER_SOFTWARE;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, first);
+    constexpr Uint32 kSoftware = SDL_RENDERER_SOFTWARE;
+    constexpr Uint32 kAny = 0; // SDL's renderers in its own order, the accelerated ones first
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, fullScreen ? kAny : kSoftware);
     if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, first ^ SDL_RENDERER_SOFTWARE);
+        renderer = SDL_CreateRenderer(window, -1, fullScreen ? kSoftware : kAny);
     }
     return renderer;
 }
