@@ -12,6 +12,9 @@ packages+=(libx11-dev matchbox-window-manager)
 # SDL draws a message box itself when the X server has core fonts (as most desktops' servers do)
 # and starts zenity only when it has none: with these fonts the screen tests try both ways.
 packages+=(xfonts-base)
+# On Wayland SDL draws windows through EGL and OpenGL, here with Mesa's software rasterizer (no
+# graphics card needed); the Wayland tests run the programs under weston, nested in their X server.
+packages+=(libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri weston)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -453,8 +453,14 @@ void TForm::DispatchEvent(const InputEvent& event) {
         break;
     case InputEvent::Kind::FocusGained:
     case InputEvent::Kind::FocusLost:
+        // The form's active control is drawn with its focus frame only while the form has the
+        // focus, which may come after the form was first drawn.
+        if (activeControl_ != nullptr) {
+            MarkDirty();
+        }
+        break;
     case InputEvent::Kind::Quit:
-        // Focus is asked of the backend when needed; a quit request is the application's.
+        // A quit request is the application's.
         break;
     }
 }

@@ -18,11 +18,14 @@ static HWND ToHandle(Uint32 id) {
 // In a window, SDL's software renderer copies the frame 1:1 into the window's own surface, which
 // follows every size a window manager gives the window (the GL renderer drew the first frame after
 // such a resize at the old size, shifted); full screen scales it on the graphics card where there
-// is one.
+// is one. A display that has no window surface of its own (Wayland, KMSDRM) takes whichever
+// renderer SDL can make there, which follows the window's size as the client sets it itself.
 static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
-    SDL_Renderer* renderer = fullScreen ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    constexpr Uint32 kSoftware = SDL_RENDERER_SOFTWARE;
+    constexpr Uint32 kAny = 0; // SDL's renderers in its own order, the accelerated ones first
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, fullScreen ? kAny : kSoftware);
     if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = SDL_CreateRenderer(window, -1, fullScreen ? kSoftware : kAny);
     }
     return renderer;
 }
@@ -48,7 +51,7 @@ bool SdlBackend::Ready() {
         tried_ = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // A window's surface is the display's own, not a GL texture in disguise (which has the GL
-        // renderer's fault after a resize, see MakeRenderer).
+        // renderer's fault after a resize, see MakeRenderer); a display without one gives none.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ready_ = StartSdlVideo(failure_);
         // The X server's size notices, which SDL keeps to itself when a window manager turns a

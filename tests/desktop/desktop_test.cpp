@@ -3,6 +3,7 @@
 // corner, the rest in the form's colour, and reads the mouse where it draws.
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ExitPicture.h"
 #include "tests/support/LateWindowManager.h"
 #include "tests/support/XServer.h"
 
@@ -59,51 +60,15 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return true;
 }
 
-// The exit picture's colour at x, y: every pixel of 1024x768 has its own.
-uint32_t PictureColour(int x, int y) {
-    return 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 16 |
-           static_cast<uint32_t>(y & 0xFF) << 8 |
-           static_cast<uint32_t>(0x40 | (x >> 8) << 2 | y >> 8);
-}
-
-// A 24-bit bottom-up Windows bitmap of the exit picture.
-void WriteExitPicture(const fs::path& file) {
-    constexpr int kWidth = 1024, kHeight = 768, kRow = kWidth * 3;
-    std::vector<uint8_t> bytes(54 + kRow * kHeight);
-    const auto put32 = [&bytes](std::size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        }
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, static_cast<uint32_t>(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, kWidth);
-    put32(22, kHeight);
-    put32(26, 1 | 24 << 16);
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = &bytes[54 + static_cast<std::size_t>((kHeight - 1 - y) * kRow)];
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t c = PictureColour(x, y);
-            row[x * 3] = static_cast<uint8_t>(c);
-            row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
-            row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
-        }
-    }
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 // The first pixel where the exit screen's window differs from its picture drawn at the corner
 // over the form's colour; empty when none does.
 std::string ExitScreenMismatch(const ScreenPicture& shown) {
     for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {
-            const uint32_t expected = x < 1024 && y < 768 ? PictureColour(x, y) : kButtonFace;
+            const uint32_t expected =
+                x < test_support::kExitPictureWidth && y < test_support::kExitPictureHeight
+                    ? test_support::ExitPictureColour(x, y)
+                    : kButtonFace;
             if (shown.At(x, y) != expected) {
                 std::ostringstream text;
                 text << std::hex << "at " << std::dec << x << ", " << y << std::hex << ": 0x"
@@ -207,7 +172,7 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
         XServer server(kScreenWidth, kScreenHeight, desktop.windowManager);
         ASSERT_TRUE(server.Ready()) << server.Failure();
         const fs::path folder = MakeFolder();
-        WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
+        test_support::WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
         Started program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
                                                    output, server.Environment())};

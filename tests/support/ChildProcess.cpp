@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <thread>
 
@@ -13,20 +14,25 @@ extern char** environ;
 
 namespace test_support {
 
-// This process's environment with the entries of changes in place of their names' values.
+// The name of an entry "NAME=value", or the whole of an entry without "=".
+static std::string_view Name(std::string_view entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+// This process's environment with the entries of changes in place of their names' values, and
+// without the names that changes lists alone.
 static std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text = *entry;
-        const std::string_view name = text.substr(0, text.find('=') + 1);
-        const bool changed = std::any_of(changes.begin(), changes.end(), [name](const auto& c) {
-            return std::string_view(c).substr(0, c.find('=') + 1) == name;
-        });
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&text](const auto& c) { return Name(c) == Name(text); });
         if (!changed) {
             entries.emplace_back(text);
         }
     }
-    entries.insert(entries.end(), changes.begin(), changes.end());
+    std::copy_if(changes.begin(), changes.end(), std::back_inserter(entries),
+                 [](const auto& c) { return c.find('=') != std::string::npos; });
     return entries;
 }
 

@@ -11,8 +11,8 @@
 namespace test_support {
 
 // Starts program with arguments in directory, its standard output and error going to the file
-// output, with this process's environment changed by the "NAME=value" entries of environment;
-// the child's id, or -1 when it could not be started.
+// output, with this process's environment changed by the entries of environment ("NAME=value"
+// sets NAME, "NAME" alone leaves it out); the child's id, or -1 when it could not be started.
 pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& directory, const std::filesystem::path& output,
                    const std::vector<std::string>& environment = {});

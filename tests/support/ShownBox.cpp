@@ -141,7 +141,7 @@ bool ShownBox::WaitShown(pid_t program, std::chrono::milliseconds limit) {
             end - std::chrono::steady_clock::now());
     };
     if (SdlDrawsIt()) {
-        const std::optional<ScreenWindow> window = server_.FindWindow(0, title_, limit);
+        const std::optional<ScreenWindow> window = server_.FindWindow(title_, limit);
         if (!window) {
             return false;
         }

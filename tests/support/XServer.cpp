@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -155,29 +156,12 @@ std::vector<long> XServer::Property(unsigned long window, const std::string& nam
 
 std::optional<ScreenWindow> XServer::FindWindow(pid_t pid, const std::string& title,
                                                 std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        std::vector<Window> pending{DefaultRootWindow(display_)};
-        while (!pending.empty()) {
-            const Window window = pending.back();
-            pending.pop_back();
+    return FindShown(
+        [&](unsigned long window) {
             const std::vector<long> owner = Property(window, "_NET_WM_PID");
-            const bool owned = pid == 0 || (!owner.empty() && owner[0] == pid);
-            if (owned && Title(display_, window) == title && Viewable(display_, window)) {
-                if (std::optional<ScreenWindow> place = Locate(window)) {
-                    return place;
-                }
-            }
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
-                pending.insert(pending.end(), children, children + count);
-                XFree(children);
-            }
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
+            return !owner.empty() && owner[0] == pid && Title(display_, window) == title;
+        },
+        limit);
 }
 
 std::optional<ScreenWindow> XServer::Locate(unsigned long window) {
@@ -226,6 +210,36 @@ void XServer::Click(const ScreenWindow& window, int x, int y) {
     const pid_t tool =
         StartProgram("/usr/bin/xdotool", {"click", "1"}, "/", "/dev/null", {"DISPLAY=" + name_});
     WaitExitCode(tool, 10s);
+}
+
+std::optional<ScreenWindow> XServer::FindWindow(const std::string& title,
+                                                std::chrono::milliseconds limit) {
+    return FindShown([&](unsigned long window) { return Title(display_, window) == title; }, limit);
+}
+
+std::optional<ScreenWindow> XServer::FindShown(const std::function<bool(unsigned long)>& wanted,
+                                               std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::vector<Window> pending{DefaultRootWindow(display_)};
+        while (!pending.empty()) {
+            const Window window = pending.back();
+            pending.pop_back();
+            if (wanted(window) && Viewable(display_, window)) {
+                if (std::optional<ScreenWindow> place = Locate(window)) {
+                    return place;
+                }
+            }
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
+                pending.insert(pending.end(), children, children + count);
+                XFree(children);
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
 }
 
 } // namespace test_support

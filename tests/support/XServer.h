@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,9 +49,12 @@ public:
     // The variables a program started on this server needs (DISPLAY, SDL's video driver).
     std::vector<std::string> Environment() const;
 
-    // The shown window of process pid (0: of any process, also one that names none) whose title
-    // is title (UTF-8), once there is one.
+    // The shown window of process pid whose title is title (UTF-8), once there is one.
     std::optional<ScreenWindow> FindWindow(pid_t pid, const std::string& title,
+                                           std::chrono::milliseconds limit);
+    // The shown window whose title is title (UTF-8), whichever program made it (also one that
+    // names no process), once there is one.
+    std::optional<ScreenWindow> FindWindow(const std::string& title,
                                            std::chrono::milliseconds limit);
     // Where the window is now; nullopt once it is no longer shown.
     std::optional<ScreenWindow> Locate(unsigned long window);
@@ -71,6 +75,10 @@ private:
     std::string name_; // ":N"
     std::string failure_;
     _XDisplay* display_ = nullptr;
+
+    // The first shown window that wanted accepts, once there is one.
+    std::optional<ScreenWindow> FindShown(const std::function<bool(unsigned long)>& wanted,
+                                          std::chrono::milliseconds limit);
 };
 
 } // namespace test_support
