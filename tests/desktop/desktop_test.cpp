@@ -17,12 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
+using test_support::DistDir;
+using test_support::ReadFile;
+using test_support::StartedProgram;
+using test_support::WaitUntil;
 using namespace std::chrono_literals;
 using test_support::ScreenPicture;
 using test_support::ScreenWindow;
@@ -33,31 +36,9 @@ namespace {
 constexpr uint32_t kButtonFace = 0xFFD4D0C8u;
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
-fs::path DistDir() {
-    return std::getenv("VORBEL_DIST_DIR");
-}
-
 fs::path MakeFolder() {
     char pattern[] = "/tmp/vorbel-desktop-XXXXXX";
     return ::mkdtemp(pattern);
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
 }
 
 // The first pixel where the exit screen's window differs from its picture drawn at the corner
@@ -143,21 +124,6 @@ std::string LetterboxMismatch(const ScreenPicture& shown, const harness::FrameIm
     return wrong == 0 ? "" : std::to_string(wrong) + " pixels differ";
 }
 
-// A started program that a failed case leaves running is ended with the case.
-struct Started {
-    pid_t pid;
-    ~Started() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            test_support::WaitExitCode(pid);
-        }
-    }
-    // The exit code once it has ended within limit (-1 if not, and then ended).
-    int ExitCode(std::chrono::milliseconds limit) {
-        return test_support::WaitExitCode(std::exchange(pid, -1), limit);
-    }
-};
-
 struct Desktop {
     const char* name;
     bool windowManager;
@@ -174,12 +140,12 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
         const fs::path folder = MakeFolder();
         test_support::WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
-        Started program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
-                                                   output, server.Environment())};
+        StartedProgram program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {},
+                                                          folder, output, server.Environment())};
         const pid_t pid = program.pid;
         ASSERT_GT(pid, 0);
         std::optional<ScreenWindow> window = server.FindWindow(pid, "info", 30s);
-        ASSERT_TRUE(window) << Read(output);
+        ASSERT_TRUE(window) << ReadFile(output);
         if (!desktop.windowManager) {
             // Nobody moves or sizes it: centred on the screen at its designed size.
             EXPECT_EQ(window->x, 128);
@@ -197,7 +163,7 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
             10s);
         EXPECT_EQ(mismatch, "") << window->width << "x" << window->height;
         server.Click(*window, 1000, 700);
-        EXPECT_EQ(program.ExitCode(10s), 0) << Read(output);
+        EXPECT_EQ(program.ExitCode(10s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
@@ -214,13 +180,13 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         // No configuration file: the game shows its report box while its form is created.
         const fs::path folder = MakeFolder();
         const fs::path output = folder / "output.txt";
-        Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                   server.Environment())};
+        StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder,
+                                                          output, server.Environment())};
         const pid_t pid = program.pid;
         ASSERT_GT(pid, 0);
         std::optional<ScreenWindow> window =
             server.FindWindow(pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
-        ASSERT_TRUE(window) << Read(output);
+        ASSERT_TRUE(window) << ReadFile(output);
         // The frame offers no caption buttons: only moving, and resizing once expanded.
         const std::vector<long> hints = server.Property(window->id, "_MOTIF_WM_HINTS");
         ASSERT_GE(hints.size(), 3u);
@@ -284,7 +250,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         server.Click(*window, window->width - 251 + 60, window->height - 72 + 20);
         EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 10s));
         ::kill(pid, SIGTERM);
-        EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
+        EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
@@ -300,11 +266,11 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
     std::ofstream(folder / "data" / "splash.exe") << "#!/bin/sh\n";
     fs::permissions(folder / "data" / "splash.exe", fs::perms::owner_all);
     const fs::path output = folder / "output.txt";
-    Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                               server.Environment())};
+    StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                      server.Environment())};
     ASSERT_GT(program.pid, 0);
     std::optional<ScreenWindow> window = server.FindWindow(program.pid, "VorbelDEMO", 30s);
-    ASSERT_TRUE(window) << Read(output);
+    ASSERT_TRUE(window) << ReadFile(output);
     // The intro pictures take about 18 s before the menu comes.
     std::string mismatch;
     WaitUntil(
@@ -318,7 +284,7 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
     EXPECT_EQ(window->width, kScreenWidth);
     EXPECT_EQ(window->height, kScreenHeight);
     ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
+    EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
     fs::remove_all(folder);
 }
 
@@ -330,12 +296,12 @@ TEST(Desktop, AWindowManagerThatGrantsSizesLateLeavesTheReportTheSizeItAskedFor)
     ASSERT_TRUE(manager.Ready());
     const fs::path folder = MakeFolder();
     const fs::path output = folder / "output.txt";
-    Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                               server.Environment())};
+    StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                      server.Environment())};
     ASSERT_GT(program.pid, 0);
     std::optional<ScreenWindow> window =
         server.FindWindow(program.pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
-    ASSERT_TRUE(window) << Read(output);
+    ASSERT_TRUE(window) << ReadFile(output);
     // "Szczegóły >>" asks for the expanded size; the manager grants it a second later.
     EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 451; }, 10s));
     server.Click(*window, 385, 94);
@@ -347,6 +313,6 @@ TEST(Desktop, AWindowManagerThatGrantsSizesLateLeavesTheReportTheSizeItAskedFor)
     EXPECT_EQ(window->width, 630);
     EXPECT_EQ(window->height, 370);
     ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(program.ExitCode(30s), 0) << Read(output);
+    EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
     fs::remove_all(folder);
 }

@@ -14,12 +14,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 using namespace std::chrono_literals;
 using namespace box_program;
 using test_support::ShownBox;
@@ -39,13 +38,6 @@ constexpr Desktop kDesktops[] = {
     {"core fonts, matchbox", true, XServer::Fonts::Installed},
     {"no core fonts, matchbox", true, XServer::Fonts::BuiltIn},
 };
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The box program, started on a desktop of its own, with its window and its box up.
 struct BoxRun {
@@ -76,10 +68,10 @@ struct BoxRun {
             return "the program did not start";
         }
         if (!(window = server.FindWindow(program, kWindowTitle, 30s))) {
-            return "the program's window never came up: " + Read(Output());
+            return "the program's window never came up: " + ReadFile(Output());
         }
         if (!box.WaitShown(program, 30s)) {
-            return "the box never came up (in a process group of its own): " + Read(Output());
+            return "the box never came up (in a process group of its own): " + ReadFile(Output());
         }
         return {};
     }
@@ -126,11 +118,11 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
         }
         run.box.PressOk();
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
-        EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << Read(run.Output());
-        EXPECT_EQ(run.Quit(), 0) << Read(run.Output());
+        EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
+        EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
         // The program started once (not again in the box's process), and the box reported that
         // it was shown (the program writes the text to its error stream when it was not).
-        const std::string output = Read(run.Output());
+        const std::string output = ReadFile(run.Output());
         EXPECT_EQ(output.rfind(kStarted), 0u) << output;
         EXPECT_EQ(output.find(kBoxText), std::string::npos) << output;
         if (desktop.fonts == XServer::Fonts::BuiltIn) {
@@ -152,7 +144,7 @@ TEST(MessageBox, AQuitRequestWhileItIsUpEndsTheBoxAndTheProgram) {
             ADD_FAILURE() << failure;
             continue;
         }
-        EXPECT_EQ(run.Quit(), 0) << Read(run.Output());
+        EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
     }
 }

@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -94,6 +98,54 @@ bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds li
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::filesystem::exists(file);
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+std::filesystem::path DistDir() {
+    const char* folder = std::getenv("VORBEL_DIST_DIR");
+    return folder != nullptr ? folder : "";
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+StartedProgram::~StartedProgram() {
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        WaitExitCode(pid);
+    }
+}
+
+bool StartedProgram::Running() const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line) && line.rfind("State:", 0) != 0) {
+    }
+    return status && line.find('Z') == std::string::npos;
+}
+
+int StartedProgram::ExitCode(std::chrono::milliseconds limit) {
+    return WaitExitCode(std::exchange(pid, -1), limit);
+}
+
+int StartedProgram::EndOnTerminate(std::chrono::milliseconds limit) {
+    ::kill(pid, SIGTERM);
+    return ExitCode(limit);
 }
 
 } // namespace test_support

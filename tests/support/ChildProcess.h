@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,27 @@ int WaitExitCode(pid_t pid, std::chrono::milliseconds limit);
 
 // True once the file exists, within limit.
 bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds limit);
+
+// True once done() holds, asked every step, within limit.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step = std::chrono::milliseconds(50));
+
+// The folder of the staged programs, as ctest names it (VORBEL_DIST_DIR).
+std::filesystem::path DistDir();
+
+// The whole text of a file; empty when there is none.
+std::string ReadFile(const std::filesystem::path& file);
+
+// A started program, which a failed check leaves running, is ended with its owner.
+struct StartedProgram {
+    pid_t pid = -1;
+    ~StartedProgram();
+    // Not yet ended (an ended child that nobody waited for yet counts as ended).
+    bool Running() const;
+    // The exit code once it has ended within limit (-1 if not, and then ended).
+    int ExitCode(std::chrono::milliseconds limit);
+    // The same once it has been sent SIGTERM.
+    int EndOnTerminate(std::chrono::milliseconds limit);
+};
 
 } // namespace test_support

@@ -108,17 +108,6 @@ std::optional<std::pair<int, int>> ButtonMiddle(const ScreenPicture& picture) {
     return std::pair{(left + right) / 2, (top + bottom) / 2};
 }
 
-bool WaitUntil(const auto& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 } // namespace
 
 ShownBox::ShownBox(XServer& server, XServer::Fonts fonts, fs::path folder, std::string title)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -28,13 +27,6 @@ void WriteConfig(const std::filesystem::path& file) {
     std::ofstream config(file);
     config << std::hex << "[shell]\npanel-position=none\nlocking=false\nbackground-color=0x"
            << Weston::kBackground << "\n[input-method]\npath=\n";
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -64,7 +56,7 @@ Weston::Weston(XServer& server, int width, int height) : server_(server) {
     std::optional<ScreenWindow> output =
         weston_ > 0 ? server_.FindWindow(kOutputTitle, kStartLimit) : std::nullopt;
     if (!output) {
-        failure_ = "weston did not start: " + Read(runtime_ / "weston.log");
+        failure_ = "weston did not start: " + ReadFile(runtime_ / "weston.log");
         return;
     }
     output_ = *output;
@@ -78,7 +70,8 @@ Weston::Weston(XServer& server, int width, int height) : server_(server) {
     }
     ready_ = ShowsBackground();
     if (!ready_) {
-        failure_ = "weston's desktop shell drew no background: " + Read(runtime_ / "weston.log");
+        failure_ =
+            "weston's desktop shell drew no background: " + ReadFile(runtime_ / "weston.log");
     }
 }
 

@@ -16,13 +16,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <sstream>
-#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
+using test_support::DistDir;
+using test_support::ReadFile;
+using test_support::StartedProgram;
+using test_support::WaitUntil;
 using namespace std::chrono_literals;
 using test_support::ScreenPicture;
 using test_support::Weston;
@@ -36,31 +37,9 @@ struct Driver {
 };
 const Driver kDrivers[] = {{"SDL_VIDEODRIVER unset", ""}, {"SDL_VIDEODRIVER=wayland", "wayland"}};
 
-fs::path DistDir() {
-    return std::getenv("VORBEL_DIST_DIR");
-}
-
 fs::path MakeFolder() {
     char pattern[] = "/tmp/vorbel-wayland-XXXXXX";
     return ::mkdtemp(pattern);
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
 }
 
 harness::FrameImage Golden(const std::string& file) {
@@ -87,30 +66,6 @@ void Keep(const ScreenPicture& shown, const std::string& name) {
     harness::FrameImage frame{shown.width, shown.height, shown.pixels};
     harness::SavePng(name + ".png", frame);
 }
-
-// A started program that a failed case leaves running is ended with the case.
-struct Started {
-    pid_t pid;
-    ~Started() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            test_support::WaitExitCode(pid);
-        }
-    }
-    // Not yet ended (an ended child stays a zombie until EndOnTerminate reaps it).
-    bool Running() const {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line) && line.rfind("State:", 0) != 0) {
-        }
-        return status && line.find('Z') == std::string::npos;
-    }
-    // The exit code once it has ended on SIGTERM within limit (-1 if not, and then ended).
-    int EndOnTerminate(std::chrono::milliseconds limit) {
-        ::kill(pid, SIGTERM);
-        return test_support::WaitExitCode(std::exchange(pid, -1), limit);
-    }
-};
 
 // An X server just as large as weston's one output, which shows nothing else.
 struct Desktop {
@@ -232,9 +187,9 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
         const fs::path folder = MakeFolder();
         test_support::WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
-        Started program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder,
-                                                   output,
-                                                   ProgramEnvironment(desktop.weston, driver))};
+        StartedProgram program{
+            test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder, output,
+                                       ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         ScreenPicture shown;
         std::string mismatch;
@@ -245,11 +200,11 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
                 return mismatch.empty() || !program.Running();
             },
             20s);
-        EXPECT_EQ(mismatch, "") << Read(output);
+        EXPECT_EQ(mismatch, "") << ReadFile(output);
         if (!mismatch.empty()) {
             Keep(shown, std::string("wayland_exit_screen_") + driver.videoDriver);
         }
-        EXPECT_EQ(program.EndOnTerminate(10s), 0) << Read(output);
+        EXPECT_EQ(program.EndOnTerminate(10s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
@@ -264,8 +219,9 @@ TEST(Wayland, GameShowsItsErrorReport) {
         // No configuration file: the game shows its report box while its form is created.
         const fs::path folder = GameFolder(true);
         const fs::path output = folder / "output.txt";
-        Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                   ProgramEnvironment(desktop.weston, driver))};
+        StartedProgram program{
+            test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                       ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         ScreenPicture shown;
         bool found = false;
@@ -276,11 +232,11 @@ TEST(Wayland, GameShowsItsErrorReport) {
                 return found || !program.Running();
             },
             20s);
-        EXPECT_TRUE(found) << Read(output);
+        EXPECT_TRUE(found) << ReadFile(output);
         if (!found) {
             Keep(shown, std::string("wayland_report_") + driver.videoDriver);
         }
-        EXPECT_EQ(program.EndOnTerminate(30s), 0) << Read(output);
+        EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
@@ -297,8 +253,9 @@ TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
         ASSERT_TRUE(desktop.weston.Ready()) << desktop.weston.Failure();
         const fs::path folder = GameFolder(false);
         const fs::path output = folder / "output.txt";
-        Started program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                   ProgramEnvironment(desktop.weston, driver))};
+        StartedProgram program{
+            test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                       ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         // The intro takes 1014 frames, about 16 s at the game's frame rate: far longer on a loaded
         // machine or in a sanitizer build.
@@ -311,11 +268,11 @@ TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
                 return mismatch.empty() || !program.Running();
             },
             180s);
-        EXPECT_EQ(mismatch, "") << Read(output);
+        EXPECT_EQ(mismatch, "") << ReadFile(output);
         if (!mismatch.empty()) {
             Keep(shown, std::string("wayland_game_") + driver.videoDriver);
         }
-        EXPECT_EQ(program.EndOnTerminate(30s), 0) << Read(output);
+        EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
