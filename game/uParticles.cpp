@@ -16,12 +16,12 @@ TParticlePictureOrigin ParticlePictureOrigin;
 
 namespace {
 
-// Sine and cosine of the whole-degree directions particles take, worked out once with the same
-// formula as on the spot; a direction outside the table is worked out on the spot.
 struct SineCosine {
     double Sine, Cosine;
 };
 
+// Sine and cosine of the whole-degree directions particles take, worked out once with the same
+// formula as on the spot; a direction outside the table is worked out on the spot.
 class DirectionTable {
 public:
     DirectionTable() {
@@ -46,6 +46,22 @@ private:
 
 const DirectionTable directions;
 
+void StepParticle(TParticle& p) {
+    p.Life -= 1;
+    const SineCosine direction = directions.SinCos(p.Direction);
+    p.X = static_cast<float>(p.X + direction.Sine * p.Speed);
+    p.Y = static_cast<float>(p.Y + direction.Cosine * p.Speed);
+    if (p.Wobble) {
+        p.Direction = Random(200) < 100 ? WrapSub(p.Direction, 1) : WrapAdd(p.Direction, 1);
+    }
+    if (p.Fade) {
+        const int32_t q = RoundInt(static_cast<double>(p.Alpha) / p.Life);
+        if (p.Alpha > q) {
+            p.Alpha = static_cast<uint8_t>(p.Alpha - q);
+        }
+    }
+}
+
 } // namespace
 
 void AddParticle(int32_t X, int32_t Y, int32_t Direction, float Speed, uint8_t Wobble, uint8_t Kind,
@@ -67,26 +83,6 @@ void AddParticle(int32_t X, int32_t Y, int32_t Direction, float Speed, uint8_t W
     p.ColorB = ColorB;
     p.Fade = Fade != 0;
 }
-
-namespace {
-
-void StepParticle(TParticle& p) {
-    p.Life -= 1;
-    const SineCosine direction = directions.SinCos(p.Direction);
-    p.X = static_cast<float>(p.X + direction.Sine * p.Speed);
-    p.Y = static_cast<float>(p.Y + direction.Cosine * p.Speed);
-    if (p.Wobble) {
-        p.Direction = Random(200) < 100 ? WrapSub(p.Direction, 1) : WrapAdd(p.Direction, 1);
-    }
-    if (p.Fade) {
-        const int32_t q = RoundInt(static_cast<double>(p.Alpha) / p.Life);
-        if (p.Alpha > q) {
-            p.Alpha = static_cast<uint8_t>(p.Alpha - q);
-        }
-    }
-}
-
-} // namespace
 
 void UpdateParticles() {
     // The finished ones leave the list in spawn order, as removing them from the last index down
