@@ -85,23 +85,23 @@ void AddParticle(int32_t X, int32_t Y, int32_t Direction, float Speed, uint8_t W
 }
 
 void UpdateParticles() {
-    // The finished ones leave the list in spawn order, as removing them from the last index down
-    // does; moving the live ones up in the same pass gives that list at linear cost.
     TParticle* const first = Particles.data();
     TParticle* const last = first + Particles.size();
-    TParticle* kept = first;
     for (TParticle* p = first; p != last; ++p) {
-        if (p->Life <= 1) {
-            continue;
+        if (p->Life > 1) {
+            StepParticle(*p);
         }
-        StepParticle(*p);
-        if (p->Life <= 1) {
-            continue;
+    }
+    // Removing the finished ones from the last index down closes the list up in spawn order; one
+    // stable pass gives the same list at linear cost.
+    TParticle* kept = first;
+    for (const TParticle* p = first; p != last; ++p) {
+        if (p->Life > 1) {
+            if (kept != p) {
+                *kept = *p;
+            }
+            ++kept;
         }
-        if (kept != p) {
-            *kept = *p;
-        }
-        ++kept;
     }
     Particles.resize(static_cast<std::size_t>(kept - first));
 }
