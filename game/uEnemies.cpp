@@ -151,7 +151,8 @@ void UpdateDyingEnemy(TEnemy& E, const CentrePoint& pc) {
 } // namespace
 
 void UpdateEnemies() {
-    CollectBoxes();
+    // Only the living enemies read the boxes: a level without one leaves its tables unread.
+    bool collected = false;
     const CentrePoint pc = PlayerCentre(Players[CurrentPlayer]);
     for (int32_t i = 1; i <= EnemyCount; ++i) {
         TEnemy& E = Enemies[i];
@@ -159,6 +160,10 @@ void UpdateEnemies() {
             continue;
         }
         if (E.Health > 0) {
+            if (!collected) {
+                CollectBoxes();
+                collected = true;
+            }
             UpdateLivingEnemy(E, pc);
         } else {
             UpdateDyingEnemy(E, pc);

@@ -1,10 +1,9 @@
 #include "game/uLevel.h"
 
+#include "game/uTables.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <bit>
-#include <cstring>
-#include <type_traits>
 
 std::array<TPlayer, kMaxPlayers + 1> Players;
 uint8_t CurrentPlayer = 1;
@@ -270,17 +269,6 @@ void CheckPlainFileName(const std::string& name, const char* what) {
         throw EInOutError(Format("The %s name \"%s\" is not a plain file name", {what, name}));
     }
 }
-
-namespace {
-
-// The records' start values are all zero bytes, so one fill resets a whole table; filling record
-// by record costs far more on the ~1 MB trigger table, which the fuzzing resets before every input.
-template <typename Record, std::size_t N> void ClearTable(std::array<Record, N>& table) {
-    static_assert(std::is_trivially_copyable_v<Record>);
-    std::memset(static_cast<void*>(table.data()), 0, sizeof table);
-}
-
-} // namespace
 
 void ResetLevelGlobals() {
     ClearTable(Players);

@@ -10,12 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 TParticles Particles;
 TParticlePictureOrigin ParticlePictureOrigin;
 
 namespace {
+
+struct SineCosine {
+    double Sine, Cosine;
+};
 
 // Sine and cosine of the whole-degree directions particles take, worked out once with the same
 // formula as on the spot; a direction outside the table is worked out on the spot.
@@ -27,7 +30,7 @@ public:
             values_[static_cast<std::size_t>(d - kLow)] = {std::sin(angle), std::cos(angle)};
         }
     }
-    std::pair<double, double> SinCos(int32_t degrees) const {
+    SineCosine SinCos(int32_t degrees) const {
         if (degrees >= kLow && degrees < kHigh) {
             return values_[static_cast<std::size_t>(degrees - kLow)];
         }
@@ -38,10 +41,26 @@ public:
 private:
     static constexpr int32_t kLow = -1080;
     static constexpr int32_t kHigh = 1440;
-    std::array<std::pair<double, double>, kHigh - kLow> values_;
+    std::array<SineCosine, kHigh - kLow> values_;
 };
 
 const DirectionTable directions;
+
+void StepParticle(TParticle& p) {
+    p.Life -= 1;
+    const SineCosine direction = directions.SinCos(p.Direction);
+    p.X = static_cast<float>(p.X + direction.Sine * p.Speed);
+    p.Y = static_cast<float>(p.Y + direction.Cosine * p.Speed);
+    if (p.Wobble) {
+        p.Direction = Random(200) < 100 ? WrapSub(p.Direction, 1) : WrapAdd(p.Direction, 1);
+    }
+    if (p.Fade) {
+        const int32_t q = RoundInt(static_cast<double>(p.Alpha) / p.Life);
+        if (p.Alpha > q) {
+            p.Alpha = static_cast<uint8_t>(p.Alpha - q);
+        }
+    }
+}
 
 } // namespace
 
@@ -66,27 +85,25 @@ void AddParticle(int32_t X, int32_t Y, int32_t Direction, float Speed, uint8_t W
 }
 
 void UpdateParticles() {
-    for (TParticle& p : Particles) {
-        if (p.Life <= 1) {
-            continue;
-        }
-        p.Life -= 1;
-        const auto [sine, cosine] = directions.SinCos(p.Direction);
-        p.X = static_cast<float>(p.X + sine * p.Speed);
-        p.Y = static_cast<float>(p.Y + cosine * p.Speed);
-        if (p.Wobble) {
-            p.Direction = Random(200) < 100 ? WrapSub(p.Direction, 1) : WrapAdd(p.Direction, 1);
-        }
-        if (p.Fade) {
-            const int32_t q = RoundInt(static_cast<double>(p.Alpha) / p.Life);
-            if (p.Alpha > q) {
-                p.Alpha = static_cast<uint8_t>(p.Alpha - q);
-            }
+    TParticle* const first = Particles.data();
+    TParticle* const last = first + Particles.size();
+    for (TParticle* p = first; p != last; ++p) {
+        if (p->Life > 1) {
+            StepParticle(*p);
         }
     }
     // Removing the finished ones from the last index down closes the list up in spawn order; one
     // stable pass gives the same list at linear cost.
-    std::erase_if(Particles, [](const TParticle& p) { return p.Life <= 1; });
+    TParticle* kept = first;
+    for (const TParticle* p = first; p != last; ++p) {
+        if (p->Life > 1) {
+            if (kept != p) {
+                *kept = *p;
+            }
+            ++kept;
+        }
+    }
+    Particles.resize(static_cast<std::size_t>(kept - first));
 }
 
 void DeleteParticle(int32_t Index) {

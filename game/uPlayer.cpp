@@ -8,6 +8,7 @@
 #include "tools/Zent/ZentInput.h"
 #include "tools/Zent/ZentSound.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -153,20 +154,44 @@ void MoveCompanion(const TPlayer& P) {
     }
 }
 
-bool SideHit(const TPlayer& P, int first, int last, bool rightSide) {
+// A hotspot of the player where it stands now.
+struct Hotspot {
+    double X, Y;
+};
+
+template <std::size_t N> std::array<Hotspot, N> HotspotsFrom(const TPlayer& P, int first) {
+    std::array<Hotspot, N> spots;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t h = static_cast<std::size_t>(first) + k;
+        spots[k] = {P.X + static_cast<double>(P.HotspotX[h]),
+                    P.Y + static_cast<double>(P.HotspotY[h])};
+    }
+    return spots;
+}
+
+// The passes below ask whether any of a few hotspots meets any box, which does not hang on the
+// order of the two: with the boxes outside, each box of the table is fetched once per pass.
+
+// Whether a step of SpeedX takes a side into a box: the right side's four hotspots from 3, the
+// left side's from 10.
+bool SideHit(const TPlayer& P) {
+    const std::array<Hotspot, 4> right = HotspotsFrom<4>(P, 3);
+    const std::array<Hotspot, 4> left = HotspotsFrom<4>(P, 10);
     const int32_t count = BoxCount();
-    for (int h = first; h <= last; ++h) {
-        const double x = P.X + static_cast<double>(P.HotspotX[h]);
-        const double ahead = x + P.SpeedX;
-        const double y = P.Y + static_cast<double>(P.HotspotY[h]);
-        for (int32_t i = 1; i <= count; ++i) {
-            const TColliBox& B = ColliBoxes[i];
-            if (!B.Enabled) {
-                continue;
+    for (int32_t i = 1; i <= count; ++i) {
+        const TColliBox& B = ColliBoxes[i];
+        if (!B.Enabled) {
+            continue;
+        }
+        const double boxRight = WrapAdd(B.X, B.Width);
+        const double boxBottom = WrapAdd(B.Y, B.Height);
+        for (const Hotspot& s : right) {
+            if (B.X < s.X + P.SpeedX && boxRight > s.X && B.Y < s.Y && s.Y < boxBottom) {
+                return true;
             }
-            const double right = WrapAdd(B.X, B.Width);
-            const bool across = rightSide ? (B.X < ahead && right > x) : (B.X < x && right > ahead);
-            if (across && B.Y < y && y < WrapAdd(B.Y, B.Height)) {
+        }
+        for (const Hotspot& s : left) {
+            if (B.X < s.X && boxRight > s.X + P.SpeedX && B.Y < s.Y && s.Y < boxBottom) {
                 return true;
             }
         }
@@ -187,43 +212,44 @@ void Friction(TPlayer& P) {
 }
 
 void HeadPass(TPlayer& P) {
-    bool hit = false;
+    const std::array<Hotspot, 2> head = HotspotsFrom<2>(P, 1);
     const int32_t count = BoxCount();
-    for (int h = 1; h <= 2; ++h) {
-        const double x = P.X + static_cast<double>(P.HotspotX[h]);
-        const double y = P.Y + static_cast<double>(P.HotspotY[h]);
-        for (int32_t i = 1; i <= count; ++i) {
-            if (ColliBoxes[i].Enabled && Contains(ColliBoxes[i], x, y)) {
+    for (int32_t i = 1; i <= count; ++i) {
+        const TColliBox& B = ColliBoxes[i];
+        if (!B.Enabled) {
+            continue;
+        }
+        for (const Hotspot& h : head) {
+            if (Contains(B, h.X, h.Y)) {
                 P.SpeedY = 0;
-                hit = true;
+                P.Y += 2.0f;
+                return;
             }
         }
-    }
-    if (hit) {
-        P.Y += 2.0f;
     }
 }
 
 bool FeetPass(TPlayer& P) {
-    bool standing = false;
+    const std::array<Hotspot, 3> feet = HotspotsFrom<3>(P, 7);
     const int32_t count = BoxCount();
-    for (int h = 7; h <= 9; ++h) {
-        const double x = P.X + static_cast<double>(P.HotspotX[h]);
-        const double y = P.Y + static_cast<double>(P.HotspotY[h]);
-        const double ahead = y + P.MaxFallSpeed;
-        for (int32_t i = 1; i <= count; ++i) {
-            const TColliBox& B = ColliBoxes[i];
-            if (B.Enabled && B.X < x && x < WrapAdd(B.X, B.Width) && B.Y < ahead &&
-                WrapAdd(B.Y, B.Height) > y) {
+    for (int32_t i = 1; i <= count; ++i) {
+        const TColliBox& B = ColliBoxes[i];
+        if (!B.Enabled) {
+            continue;
+        }
+        for (const Hotspot& f : feet) {
+            const double ahead = f.Y + P.MaxFallSpeed;
+            if (B.X < f.X && f.X < WrapAdd(B.X, B.Width) && B.Y < ahead &&
+                WrapAdd(B.Y, B.Height) > f.Y) {
                 P.CanJump = true;
                 P.CanDoubleJump = true;
                 P.NearApex = false;
                 P.SpeedY = 0;
-                standing = true;
+                return true;
             }
         }
     }
-    return standing;
+    return false;
 }
 
 void Gravity(TPlayer& P) {
@@ -325,9 +351,7 @@ void UpdatePlayer() {
         MoveCompanion(P);
     }
     P.Animation = 0;
-    const bool rightHit = SideHit(P, 3, 6, true);
-    const bool leftHit = SideHit(P, 10, 13, false);
-    if (rightHit || leftHit) {
+    if (SideHit(P)) {
         P.SpeedX = 0;
     }
     if (P.SpeedX > 0.5f || P.SpeedX < -0.5f) {

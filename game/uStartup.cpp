@@ -3,6 +3,7 @@
 #include "game/Unit1.h"
 #include "game/uGameMain.h"
 #include "game/uSprites.h"
+#include "game/uTables.h"
 #include "platform/win/Windows.h"
 #include "tools/Zent/Zent2D.h"
 #include "tools/Zent/ZentEngine.h"
@@ -237,10 +238,10 @@ void RestorePlayerDefaults() {
 void ResetStartupGlobals() {
     CompanionEnabled = false;
     Companion = TCompanion{};
-    ScoreTable.fill(TScoreRecord{});
+    ClearTable(ScoreTable);
     ScoreProfile = 0;
     ScoreLevel = 0;
     PicAnimDelay = 0;
     TimerFrameLimit = 0;
-    EnemySoundNames.fill(ShortString<255>{});
+    ClearTable(EnemySoundNames);
 }

@@ -48,7 +48,10 @@ template <std::size_t N> struct ShortString {
         Length = std::min<uint8_t>(field[0], static_cast<uint8_t>(N));
         std::memcpy(Chars.data(), field + 1, N);
     }
-    std::string Str() const { return std::string(Chars.data(), std::min<std::size_t>(Length, N)); }
-    bool operator==(std::string_view text) const { return Str() == text; }
+    std::string Str() const { return std::string(View()); }
+    bool operator==(std::string_view text) const { return View() == text; }
+
+private:
+    std::string_view View() const { return {Chars.data(), std::min<std::size_t>(Length, N)}; }
 };
 static_assert(sizeof(ShortString<255>) == 256);

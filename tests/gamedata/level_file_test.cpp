@@ -1,5 +1,6 @@
 // The level file format: the writer's bytes against the layout, and the reader against the writer.
 #include "game/uLevel.h"
+#include "game/uStartup.h"
 #include "tests/gamedata/LevelFixture.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -388,14 +389,15 @@ TEST_F(LevelFile, CountBelowOneLoadsNoRecords) {
     EXPECT_EQ(BackPics[1].X, -7);
 }
 
-// The reset clears each table with one zero fill: a record member whose start value is not zero
+// The resets clear each table with one zero fill: a record member whose start value is not zero
 // bytes would come back wrong.
-template <typename Record> class LevelRecord : public ::testing::Test {};
-using LevelRecords = ::testing::Types<TPlayer, TPlayerDefaults, TEnemy, TAiZone, TBackPic,
-                                      TFrontPic, TColliBox, TTrigger, TEmitter>;
-TYPED_TEST_SUITE(LevelRecord, LevelRecords);
+template <typename Record> class TableRecord : public ::testing::Test {};
+using TableRecords =
+    ::testing::Types<TPlayer, TPlayerDefaults, TEnemy, TAiZone, TBackPic, TFrontPic, TColliBox,
+                     TTrigger, TEmitter, TScoreRecord, ShortString<255>>;
+TYPED_TEST_SUITE(TableRecord, TableRecords);
 
-TYPED_TEST(LevelRecord, StartValueIsZeroBytes) {
+TYPED_TEST(TableRecord, StartValueIsZeroBytes) {
     alignas(TypeParam) std::array<unsigned char, sizeof(TypeParam)> bytes{};
     ::new (bytes.data()) TypeParam{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
