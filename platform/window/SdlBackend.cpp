@@ -4,7 +4,6 @@
 #include "platform/window/X11Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstring>
@@ -298,15 +297,15 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         // program writes is cut short.
         event.kind = Kind::Quit;
         return true;
-    case SDL_SYSWMEVENT: {
-        const std::optional<X11SizeNotice> notice = X11SizeNoticeOf(*sdl.syswm.msg);
-        for (auto& [handle, w] : windows_) {
-            if (notice && w.xWindow == notice->window) {
-                AdoptWindowManagerSize(w, *notice);
+    case SDL_SYSWMEVENT:
+        if (const std::optional<X11SizeNotice> notice = X11SizeNoticeOf(*sdl.syswm.msg)) {
+            for (auto& [handle, w] : windows_) {
+                if (w.xWindow == notice->window) {
+                    AdoptWindowManagerSize(w, *notice);
+                }
             }
         }
         return false;
-    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         event.kind = sdl.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
