@@ -5,6 +5,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
 #include "tests/support/LateWindowManager.h"
+#include "tests/support/Letterbox.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +27,7 @@ using test_support::ReadFile;
 using test_support::StartedProgram;
 using test_support::WaitUntil;
 using namespace std::chrono_literals;
+using test_support::LetterboxMismatch;
 using test_support::ScreenPicture;
 using test_support::ScreenWindow;
 using test_support::XServer;
@@ -86,42 +87,6 @@ harness::FrameImage Golden(const std::string& name,
     harness::FrameImage picture;
     EXPECT_TRUE(harness::LoadPng(folder + "/" + name + ".png", picture)) << name;
     return picture;
-}
-
-// Where shown differs from the picture scaled (nearest pixel) into its middle as large as it
-// fits, with black bands beside it; empty when it shows the picture whole. A scaled pixel may
-// come from a neighbour of the picture's nearest one, as the graphics card rounds.
-std::string LetterboxMismatch(const ScreenPicture& shown, const harness::FrameImage& picture) {
-    const double scale = std::min(static_cast<double>(shown.width) / picture.width,
-                                  static_cast<double>(shown.height) / picture.height);
-    const int width = static_cast<int>(picture.width * scale);
-    const int height = static_cast<int>(picture.height * scale);
-    const int left = (shown.width - width) / 2, top = (shown.height - height) / 2;
-    const auto source = [&](int x, int y) {
-        x = std::clamp(x, 0, picture.width - 1);
-        y = std::clamp(y, 0, picture.height - 1);
-        return 0xFF000000u | picture.argb[static_cast<std::size_t>(y * picture.width + x)];
-    };
-    long wrong = 0;
-    for (int y = 0; y < shown.height; ++y) {
-        for (int x = 0; x < shown.width; ++x) {
-            const uint32_t pixel = shown.At(x, y);
-            if (x < left || x >= left + width || y < top || y >= top + height) {
-                wrong += pixel != 0xFF000000u ? 1 : 0;
-                continue;
-            }
-            const int sx = static_cast<int>((x - left + 0.5) / scale);
-            const int sy = static_cast<int>((y - top + 0.5) / scale);
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy) {
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
-                    near = pixel == source(sx + dx, sy + dy);
-                }
-            }
-            wrong += near ? 0 : 1;
-        }
-    }
-    return wrong == 0 ? "" : std::to_string(wrong) + " pixels differ";
 }
 
 struct Desktop {

@@ -4,6 +4,7 @@
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
+#include "tests/support/Letterbox.h"
 #include "tests/support/Weston.h"
 #include "tests/support/XServer.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -25,6 +27,7 @@ using test_support::ReadFile;
 using test_support::StartedProgram;
 using test_support::WaitUntil;
 using namespace std::chrono_literals;
+using test_support::LetterboxMismatch;
 using test_support::ScreenPicture;
 using test_support::Weston;
 using test_support::XServer;
@@ -59,12 +62,6 @@ std::vector<std::string> ProgramEnvironment(const Weston& weston, const Driver& 
                           ":verify_asan_link_order=0");
 #endif
     return environment;
-}
-
-// What the output showed when a check failed, kept beside the test as NAME.png.
-void Keep(const ScreenPicture& shown, const std::string& name) {
-    harness::FrameImage frame{shown.width, shown.height, shown.pixels};
-    harness::SavePng(name + ".png", frame);
 }
 
 // An X server just as large as weston's one output, which shows nothing else.
@@ -153,28 +150,25 @@ bool ShowsReport(const ScreenPicture& shown, const harness::FrameImage& compact)
     return false;
 }
 
-// Why the output does not show frame scaled by a whole factor across its width, between black
-// bars of equal height; empty when it does.
-std::string LetterboxMismatch(const ScreenPicture& shown, const harness::FrameImage& frame) {
-    const int scale = shown.width / frame.width;
-    const int bar = (shown.height - scale * frame.height) / 2;
-    if (scale == 0 || shown.width != scale * frame.width || bar < 0) {
-        return "the output is " + std::to_string(shown.width) + "x" + std::to_string(shown.height);
+// What is wrong with weston's output by check once nothing is (empty) or the program has ended,
+// within limit; an output still wrong then is kept beside the test as keptAs.png.
+std::string WaitForPicture(Weston& weston, const StartedProgram& program,
+                           const std::function<std::string(const ScreenPicture&)>& check,
+                           std::chrono::milliseconds limit, const std::string& keptAs) {
+    ScreenPicture shown;
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            shown = weston.Capture();
+            mismatch = check(shown);
+            return mismatch.empty() || !program.Running();
+        },
+        limit);
+    if (!mismatch.empty()) {
+        harness::SavePng(keptAs + ".png",
+                         harness::FrameImage{shown.width, shown.height, shown.pixels});
     }
-    for (int y = 0; y < shown.height; ++y) {
-        const int fy = (y - bar) / scale;
-        const bool inside = y >= bar && fy < frame.height;
-        for (int x = 0; x < shown.width; ++x) {
-            const uint32_t expected =
-                inside ? 0xFF000000u |
-                             frame.argb[static_cast<std::size_t>(fy * frame.width + x / scale)]
-                       : 0xFF000000u;
-            if (shown.At(x, y) != expected) {
-                return "differs at " + std::to_string(x) + ", " + std::to_string(y);
-            }
-        }
-    }
-    return "";
+    return mismatch;
 }
 
 } // namespace
@@ -191,19 +185,10 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
             test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder, output,
                                        ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
-        ScreenPicture shown;
-        std::string mismatch;
-        WaitUntil(
-            [&] {
-                shown = desktop.weston.Capture();
-                mismatch = ExitPictureMismatch(shown);
-                return mismatch.empty() || !program.Running();
-            },
-            20s);
-        EXPECT_EQ(mismatch, "") << ReadFile(output);
-        if (!mismatch.empty()) {
-            Keep(shown, std::string("wayland_exit_screen_") + driver.videoDriver);
-        }
+        EXPECT_EQ(WaitForPicture(desktop.weston, program, ExitPictureMismatch, 20s,
+                                 std::string("wayland_exit_screen_") + driver.videoDriver),
+                  "")
+            << ReadFile(output);
         EXPECT_EQ(program.EndOnTerminate(10s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
@@ -223,19 +208,13 @@ TEST(Wayland, GameShowsItsErrorReport) {
             test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
                                        ProgramEnvironment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
-        ScreenPicture shown;
-        bool found = false;
-        WaitUntil(
-            [&] {
-                shown = desktop.weston.Capture();
-                found = ShowsReport(shown, compact);
-                return found || !program.Running();
-            },
-            20s);
-        EXPECT_TRUE(found) << ReadFile(output);
-        if (!found) {
-            Keep(shown, std::string("wayland_report_") + driver.videoDriver);
-        }
+        const auto report = [&compact](const ScreenPicture& shown) {
+            return ShowsReport(shown, compact) ? "" : std::string("the report is not shown");
+        };
+        EXPECT_EQ(WaitForPicture(desktop.weston, program, report, 20s,
+                                 std::string("wayland_report_") + driver.videoDriver),
+                  "")
+            << ReadFile(output);
         EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
@@ -259,19 +238,13 @@ TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
         ASSERT_GT(program.pid, 0);
         // The intro takes 1014 frames, about 16 s at the game's frame rate: far longer on a loaded
         // machine or in a sanitizer build.
-        ScreenPicture shown;
-        std::string mismatch;
-        WaitUntil(
-            [&] {
-                shown = desktop.weston.Capture();
-                mismatch = LetterboxMismatch(shown, menu);
-                return mismatch.empty() || !program.Running();
-            },
-            180s);
-        EXPECT_EQ(mismatch, "") << ReadFile(output);
-        if (!mismatch.empty()) {
-            Keep(shown, std::string("wayland_game_") + driver.videoDriver);
-        }
+        const auto letterboxed = [&menu](const ScreenPicture& shown) {
+            return LetterboxMismatch(shown, menu);
+        };
+        EXPECT_EQ(WaitForPicture(desktop.weston, program, letterboxed, 180s,
+                                 std::string("wayland_game_") + driver.videoDriver),
+                  "")
+            << ReadFile(output);
         EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
