@@ -15,6 +15,10 @@ packages+=(xfonts-base)
 # On Wayland SDL draws windows through EGL and OpenGL, here with Mesa's software rasterizer (no
 # graphics card needed); the Wayland tests run the programs under weston, nested in their X server.
 packages+=(libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri weston)
+# The desktops the screen tests try the programs on besides matchbox: openbox, which draws caption
+# buttons whatever a window asks, and i3, which keeps windows of nobody's behind a full-screen one;
+# and on Wayland the title bars that apt installs with SDL (libdecor's default plugin).
+packages+=(openbox i3-wm libdecor-0-plugin-1-cairo)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

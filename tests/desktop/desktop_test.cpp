@@ -37,11 +37,6 @@ namespace {
 constexpr uint32_t kButtonFace = 0xFFD4D0C8u;
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
-fs::path MakeFolder() {
-    char pattern[] = "/tmp/vorbel-desktop-XXXXXX";
-    return ::mkdtemp(pattern);
-}
-
 // The first pixel where the exit screen's window differs from its picture drawn at the corner
 // over the form's colour; empty when none does.
 std::string ExitScreenMismatch(const ScreenPicture& shown) {
@@ -91,9 +86,10 @@ harness::FrameImage Golden(const std::string& name,
 
 struct Desktop {
     const char* name;
-    bool windowManager;
+    XServer::WindowManager windowManager;
 };
-const Desktop kDesktops[] = {{"no window manager", false}, {"matchbox", true}};
+const Desktop kDesktops[] = {{"no window manager", XServer::WindowManager::Off},
+                             {"matchbox", XServer::WindowManager::Matchbox}};
 
 } // namespace
 
@@ -102,7 +98,7 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
         SCOPED_TRACE(desktop.name);
         XServer server(kScreenWidth, kScreenHeight, desktop.windowManager);
         ASSERT_TRUE(server.Ready()) << server.Failure();
-        const fs::path folder = MakeFolder();
+        const fs::path folder = test_support::MakeFolder("desktop");
         test_support::WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
         StartedProgram program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {},
@@ -111,7 +107,7 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
         ASSERT_GT(pid, 0);
         std::optional<ScreenWindow> window = server.FindWindow(pid, "info", 30s);
         ASSERT_TRUE(window) << ReadFile(output);
-        if (!desktop.windowManager) {
+        if (desktop.windowManager == XServer::WindowManager::Off) {
             // Nobody moves or sizes it: centred on the screen at its designed size.
             EXPECT_EQ(window->x, 128);
             EXPECT_EQ(window->y, 128);
@@ -143,7 +139,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         XServer server(kScreenWidth, kScreenHeight, desktop.windowManager);
         ASSERT_TRUE(server.Ready()) << server.Failure();
         // No configuration file: the game shows its report box while its form is created.
-        const fs::path folder = MakeFolder();
+        const fs::path folder = test_support::MakeFolder("desktop");
         const fs::path output = folder / "output.txt";
         StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder,
                                                           output, server.Environment())};
@@ -203,7 +199,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             return why.empty();
         };
         EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 10s)) << why;
-        if (desktop.windowManager) {
+        if (desktop.windowManager != XServer::WindowManager::Off) {
             EXPECT_GT(window->height, 370) << "the window manager's size is the window's";
         }
 
@@ -222,14 +218,9 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
 
 TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScreen) {
     const harness::FrameImage menu = Golden("menu_start", VORBEL_GAME_GOLDEN_DIR);
-    XServer server(kScreenWidth, kScreenHeight, false);
+    XServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.Ready()) << server.Failure();
-    // The demo data from the staged folder; the exit screen at the end only says it was started.
-    const fs::path folder = MakeFolder();
-    fs::create_directories(folder / "data");
-    fs::copy_file(DistDir() / "data" / "config.cfg", folder / "data" / "config.cfg");
-    std::ofstream(folder / "data" / "splash.exe") << "#!/bin/sh\n";
-    fs::permissions(folder / "data" / "splash.exe", fs::perms::owner_all);
+    const fs::path folder = test_support::GameFolder(false);
     const fs::path output = folder / "output.txt";
     StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
                                                       server.Environment())};
@@ -254,12 +245,12 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
 }
 
 TEST(Desktop, AWindowManagerThatGrantsSizesLateLeavesTheReportTheSizeItAskedFor) {
-    XServer server(kScreenWidth, kScreenHeight, false);
+    XServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.Ready()) << server.Failure();
     const std::string display = server.Environment().front().substr(sizeof("DISPLAY=") - 1);
     const test_support::LateWindowManager manager(display, 1s);
     ASSERT_TRUE(manager.Ready());
-    const fs::path folder = MakeFolder();
+    const fs::path folder = test_support::MakeFolder("desktop");
     const fs::path output = folder / "output.txt";
     StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
                                                       server.Environment())};

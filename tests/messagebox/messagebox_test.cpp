@@ -28,21 +28,22 @@ namespace {
 
 struct Desktop {
     const char* name;
-    bool windowManager;
+    XServer::WindowManager windowManager;
     XServer::Fonts fonts;
 };
 
 constexpr Desktop kDesktops[] = {
-    {"core fonts, no window manager", false, XServer::Fonts::Installed},
-    {"no core fonts, no window manager", false, XServer::Fonts::BuiltIn},
-    {"core fonts, matchbox", true, XServer::Fonts::Installed},
-    {"no core fonts, matchbox", true, XServer::Fonts::BuiltIn},
+    {"core fonts, no window manager", XServer::WindowManager::Off, XServer::Fonts::Installed},
+    {"no core fonts, no window manager", XServer::WindowManager::Off, XServer::Fonts::BuiltIn},
+    {"core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::Installed},
+    {"no core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::BuiltIn},
 };
 
 // The box program, started on a desktop of its own, with its window and its box up.
 struct BoxRun {
     explicit BoxRun(const Desktop& desktop)
-        : server(1024, 768, desktop.windowManager, desktop.fonts), folder(MakeFolder()),
+        : server(1024, 768, desktop.windowManager, desktop.fonts),
+          folder(test_support::MakeFolder("messagebox")),
           box(server, desktop.fonts, folder, kBoxTitle) {}
     ~BoxRun() {
         if (program > 0) {
@@ -50,11 +51,6 @@ struct BoxRun {
             test_support::WaitExitCode(program);
         }
         fs::remove_all(folder);
-    }
-
-    static fs::path MakeFolder() {
-        char pattern[] = "/tmp/vorbel-messagebox-XXXXXX";
-        return ::mkdtemp(pattern);
     }
 
     // Why the program's window or its box did not come up; empty once both are shown.

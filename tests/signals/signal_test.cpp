@@ -22,13 +22,10 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::DistDir;
 using test_support::XServer;
 
 namespace {
-
-fs::path DistDir() {
-    return std::getenv("VORBEL_DIST_DIR");
-}
 
 // True once the process catches the signal (the program's handlers are in place).
 bool WaitUntilCaught(pid_t pid, int signal) {
@@ -61,13 +58,6 @@ int WaitForEnd(pid_t pid, std::chrono::seconds limit) {
     return -1;
 }
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST(Signals, EachProgramEndsOnTermInterruptAndHangUpAsWhenItsWindowCloses) {
@@ -89,8 +79,7 @@ TEST(Signals, EachProgramEndsOnTermInterruptAndHangUpAsWhenItsWindowCloses) {
         {"game's error report, SIGHUP", Program::GameWithReport, SIGHUP},
         {"exit screen, SIGHUP", Program::ExitScreen, SIGHUP},
     };
-    char pattern[] = "/tmp/vorbel-signals-XXXXXX";
-    const fs::path root = ::mkdtemp(pattern);
+    const fs::path root = test_support::MakeFolder("signals");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The game runs from a folder of its own whose exit screen records that it was started.
@@ -125,23 +114,22 @@ TEST(Signals, EachProgramEndsOnTermInterruptAndHangUpAsWhenItsWindowCloses) {
             continue;
         }
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << Read(output);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << test_support::ReadFile(output);
         if (!exitScreen) {
             // The form was destroyed as on any way out: the engine freed, the exit screen started.
             EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 5s))
-                << Read(output);
+                << test_support::ReadFile(output);
         }
     }
     fs::remove_all(root);
 }
 
 TEST(Signals, AQuitRequestEndsTheExitScreensErrorBoxAndTheProgram) {
-    char pattern[] = "/tmp/vorbel-box-XXXXXX";
-    const fs::path root = ::mkdtemp(pattern);
+    const fs::path root = test_support::MakeFolder("box");
     // Each way SDL shows the box: drawn by SDL where the X server has core fonts, by the helper
     // program zenity where it has none.
     for (const XServer::Fonts fonts : {XServer::Fonts::Installed, XServer::Fonts::BuiltIn}) {
-        XServer x(1024, 768, false, fonts);
+        XServer x(1024, 768, XServer::WindowManager::Off, fonts);
         ASSERT_TRUE(x.Ready()) << "no X server for the box: " << x.Failure();
         for (const int signal : {SIGTERM, SIGINT}) {
             const std::string name =
@@ -158,14 +146,15 @@ TEST(Signals, AQuitRequestEndsTheExitScreensErrorBoxAndTheProgram) {
             if (!box.WaitShown(pid, 30s)) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, nullptr, 0);
-                ADD_FAILURE() << "the box never came up: " << Read(folder / "output.txt");
+                ADD_FAILURE() << "the box never came up: "
+                              << test_support::ReadFile(folder / "output.txt");
                 continue;
             }
             ASSERT_EQ(::kill(pid, signal), 0);
             const int status = WaitForEnd(pid, 30s);
             ASSERT_NE(status, -1) << "still running 30 s after the signal";
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << Read(folder / "output.txt");
+                << test_support::ReadFile(folder / "output.txt");
             EXPECT_TRUE(box.WaitGone(10s)) << "the box is still up";
         }
     }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,6 +123,26 @@ std::string ReadFile(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::filesystem::path MakeFolder(const std::string& name) {
+    std::string pattern = "/tmp/vorbel-" + name + "-XXXXXX";
+    return ::mkdtemp(pattern.data());
+}
+
+std::filesystem::path GameFolder(bool noData) {
+    namespace fs = std::filesystem;
+    const fs::path folder = MakeFolder("game");
+    fs::create_directories(folder / "data");
+    if (!noData) {
+        fs::copy_file(DistDir() / "data" / "config.cfg", folder / "data" / "config.cfg");
+        for (const char* part : {"gfx", "level", "music", "scr", "sfx"}) {
+            fs::create_directory_symlink(DistDir() / "data" / part, folder / "data" / part);
+        }
+    }
+    std::ofstream(folder / "data" / "splash.exe") << "#!/bin/sh\n";
+    fs::permissions(folder / "data" / "splash.exe", fs::perms::owner_all);
+    return folder;
 }
 
 StartedProgram::~StartedProgram() {

@@ -36,6 +36,13 @@ std::filesystem::path DistDir();
 // The whole text of a file; empty when there is none.
 std::string ReadFile(const std::filesystem::path& file);
 
+// A new empty folder of the test's own, /tmp/vorbel-<name>-XXXXXX.
+std::filesystem::path MakeFolder(const std::string& name);
+
+// What the game finds in a new folder of its own: the staged demo data (unless noData, when the
+// folder holds only an empty "data") and an exit screen that does nothing.
+std::filesystem::path GameFolder(bool noData);
+
 // A started program, which a failed check leaves running, is ended with its owner.
 struct StartedProgram {
     pid_t pid = -1;

@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -46,9 +48,10 @@ int IgnoreError(Display*, XErrorEvent*) {
 
 } // namespace
 
-XServer::XServer(int width, int height, bool windowManager, Fonts fonts) {
+XServer::XServer(int width, int height, WindowManager windowManager, Fonts fonts) {
     XSetErrorHandler(IgnoreError);
-    if (StartServer(width, height, fonts) && windowManager && !StartWindowManager()) {
+    if (StartServer(width, height, fonts) && windowManager != WindowManager::Off &&
+        !StartWindowManager(windowManager)) {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
@@ -60,6 +63,9 @@ XServer::~XServer() {
     }
     Stop(windowManager_);
     Stop(server_);
+    if (!folder_.empty()) {
+        std::filesystem::remove_all(folder_);
+    }
 }
 
 bool XServer::StartServer(int width, int height, Fonts fonts) {
@@ -92,9 +98,31 @@ bool XServer::StartServer(int width, int height, Fonts fonts) {
     return true;
 }
 
-bool XServer::StartWindowManager() {
-    windowManager_ = StartProgram("/usr/bin/matchbox-window-manager", {"-display", name_}, "/",
-                                  "/dev/null", {"DISPLAY=" + name_});
+bool XServer::StartWindowManager(WindowManager windowManager) {
+    const std::vector<std::string> environment{"DISPLAY=" + name_};
+    std::string program;
+    std::vector<std::string> arguments;
+    switch (windowManager) {
+    case WindowManager::Off:
+        return true;
+    case WindowManager::Matchbox:
+        program = "/usr/bin/matchbox-window-manager";
+        arguments = {"-display", name_};
+        break;
+    case WindowManager::Openbox:
+        program = "/usr/bin/openbox";
+        arguments = {"--sm-disable"};
+        break;
+    case WindowManager::I3: {
+        // A configuration of its own: the machine's default one starts a bar and applets.
+        folder_ = MakeFolder("i3");
+        std::ofstream(folder_ + "/config") << "font pango:DejaVu Sans 8\n";
+        program = "/usr/bin/i3";
+        arguments = {"-c", folder_ + "/config"};
+        break;
+    }
+    }
+    windowManager_ = StartProgram(program, arguments, "/", "/dev/null", environment);
     // The manager is in charge once it has announced itself on the root window.
     const auto end = std::chrono::steady_clock::now() + kStartLimit;
     while (std::chrono::steady_clock::now() < end) {
@@ -103,7 +131,7 @@ bool XServer::StartWindowManager() {
         }
         std::this_thread::sleep_for(20ms);
     }
-    failure_ = "matchbox-window-manager did not start";
+    failure_ = program + " did not start";
     return false;
 }
 

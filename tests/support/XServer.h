@@ -34,10 +34,15 @@ public:
     // The core fonts the server offers: those installed on the machine (Xvfb's default font
     // path), or only its built-in ones, in which programs that draw text in core fonts find none.
     enum class Fonts { Installed, BuiltIn };
+    // The window manager that runs on the server: none (Off); matchbox, which gives every window a
+    // size of its own; openbox, which frames windows with caption buttons; i3, which tiles them and
+    // keeps a window that belongs to no other one behind a full-screen window.
+    enum class WindowManager { Off, Matchbox, Openbox, I3 };
 
-    // Starts Xvfb on a free display with one screen of width x height at 24 bits; with
-    // windowManager, matchbox-window-manager runs on it once the server is up.
-    XServer(int width, int height, bool windowManager, Fonts fonts = Fonts::Installed);
+    // Starts Xvfb on a free display with one screen of width x height at 24 bits, and the window
+    // manager on it once the server is up.
+    XServer(int width, int height, WindowManager windowManager = WindowManager::Off,
+            Fonts fonts = Fonts::Installed);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -69,10 +74,11 @@ public:
 
 private:
     bool StartServer(int width, int height, Fonts fonts);
-    bool StartWindowManager();
+    bool StartWindowManager(WindowManager windowManager);
 
     pid_t server_ = -1, windowManager_ = -1;
-    std::string name_; // ":N"
+    std::string name_;   // ":N"
+    std::string folder_; // the window manager's configuration, when it needs one
     std::string failure_;
     _XDisplay* display_ = nullptr;
 

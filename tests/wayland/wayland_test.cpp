@@ -23,6 +23,7 @@
 
 namespace fs = std::filesystem;
 using test_support::DistDir;
+using test_support::GameFolder;
 using test_support::ReadFile;
 using test_support::StartedProgram;
 using test_support::WaitUntil;
@@ -39,11 +40,6 @@ struct Driver {
     const char* videoDriver; // SDL_VIDEODRIVER, or "" for none
 };
 const Driver kDrivers[] = {{"SDL_VIDEODRIVER unset", ""}, {"SDL_VIDEODRIVER=wayland", "wayland"}};
-
-fs::path MakeFolder() {
-    char pattern[] = "/tmp/vorbel-wayland-XXXXXX";
-    return ::mkdtemp(pattern);
-}
 
 harness::FrameImage Golden(const std::string& file) {
     harness::FrameImage picture;
@@ -68,23 +64,8 @@ std::vector<std::string> ProgramEnvironment(const Weston& weston, const Driver& 
 struct Desktop {
     XServer server;
     Weston weston;
-    Desktop(int width, int height) : server(width, height, false), weston(server, width, height) {}
+    Desktop(int width, int height) : server(width, height), weston(server, width, height) {}
 };
-
-// A folder for the game whose exit screen does nothing, with the demo data unless noData.
-fs::path GameFolder(bool noData) {
-    const fs::path folder = MakeFolder();
-    fs::create_directories(folder / "data");
-    if (!noData) {
-        fs::copy_file(DistDir() / "data" / "config.cfg", folder / "data" / "config.cfg");
-        for (const char* part : {"gfx", "level", "music", "scr", "sfx"}) {
-            fs::create_directory_symlink(DistDir() / "data" / part, folder / "data" / part);
-        }
-    }
-    std::ofstream(folder / "data" / "splash.exe") << "#!/bin/sh\n";
-    fs::permissions(folder / "data" / "splash.exe", fs::perms::owner_all);
-    return folder;
-}
 
 // Why the exit picture is not shown whole, pixel for pixel, somewhere on the output; empty when
 // it is.
@@ -178,7 +159,7 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
         SCOPED_TRACE(driver.name);
         Desktop desktop(1280, 1024);
         ASSERT_TRUE(desktop.weston.Ready()) << desktop.weston.Failure();
-        const fs::path folder = MakeFolder();
+        const fs::path folder = test_support::MakeFolder("wayland");
         test_support::WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
         StartedProgram program{
