@@ -54,6 +54,8 @@ platform::WindowDesc TForm::Describe() const {
     // Without the system menu a caption has no buttons at all.
     desc.borderIcons = (BorderIcons & biSystemMenu) != 0;
     desc.background = ColorToARGB(Color());
+    // Every other form belongs to the main form, as on the system's own desktop.
+    desc.owner = this == Application->MainForm() ? nullptr : Application->Handle();
     return desc;
 }
 

@@ -103,6 +103,9 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    if (const Window* owner = Find(desc.owner)) {
+        SDL_SetWindowModalFor(window, owner->window);
+    }
     const HWND handle = ToHandle(SDL_GetWindowID(window));
     Window& w = windows_[handle];
     w.window = window;

@@ -49,6 +49,9 @@ struct WindowDesc {
     bool resizable = false;
     bool hideCursor = false;
     bool borderIcons = true; // the system menu and the caption's buttons
+    // The window this one belongs to (nullptr: none): it stays above its owner, also over a
+    // full-screen one, and its owner takes the focus back when it hides.
+    HWND owner = nullptr;
     // What the window shows outside its client area, where a window manager made it larger than
     // asked (ARGB); a full-screen window's bands are black.
     uint32_t background = 0xFF000000u;
