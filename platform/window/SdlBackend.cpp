@@ -137,21 +137,61 @@ void SdlBackend::DestroyWindow(HWND window) {
 }
 
 void SdlBackend::ShowWindow(HWND window, bool visible) {
-    if (Window* w = Find(window)) {
-        if (visible) {
-            SDL_ShowWindow(w->window);
-            SDL_RaiseWindow(w->window);
-            if (w->desc.fullScreen) {
-                X11CoverDisplayWithoutWindowManager(w->window);
-            }
-            focused_ = window;
+    Window* w = Find(window);
+    if (w == nullptr) {
+        return;
+    }
+    w->shown = visible;
+    if (visible) {
+        if (X11MapWithoutWaiting(w->window)) {
+            w->activateWhenShown = true;
         } else {
-            SDL_HideWindow(w->window);
-            if (focused_ == window) {
-                focused_ = nullptr;
-            }
+            SDL_ShowWindow(w->window);
+            Activate(*w);
         }
-        UpdateCursor();
+        if (w->desc.fullScreen) {
+            X11CoverDisplayWithoutWindowManager(w->window);
+            X11SetFullScreenState(w->window, true);
+        }
+        focused_ = window;
+    } else {
+        w->activateWhenShown = false;
+        if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN) != 0) {
+            SDL_HideWindow(w->window);
+        } else {
+            X11Withdraw(w->window);
+        }
+        if (focused_ == window) {
+            focused_ = nullptr;
+        }
+        ReturnFocusToOwner(*w);
+    }
+    UpdateCursor();
+}
+
+void SdlBackend::Activate(Window& w) {
+    w.activateWhenShown = false;
+    const bool windowManager = X11WindowManagerRuns(w.window);
+    // A window manager puts a window that belongs to another above its owner and gives it the
+    // focus; asked again to activate it, some (i3) take a full-screen owner out of full screen.
+    if (w.desc.owner == nullptr || !windowManager) {
+        SDL_RaiseWindow(w.window);
+    }
+    // Without a window manager nobody gives a shown window the focus.
+    if (!windowManager && w.xWindow != 0) {
+        SDL_SetWindowInputFocus(w.window);
+    }
+}
+
+void SdlBackend::ReturnFocusToOwner(const Window& w) {
+    Window* owner = Find(w.desc.owner);
+    if (owner == nullptr || (SDL_GetWindowFlags(owner->window) & SDL_WINDOW_SHOWN) == 0) {
+        return;
+    }
+    Focus(w.desc.owner);
+    // Some window managers (i3) take the owner out of full screen while the other one shows.
+    if (owner->desc.fullScreen) {
+        X11SetFullScreenState(owner->window, true);
     }
 }
 
@@ -357,6 +397,20 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_WINDOWEVENT_CLOSE:
             event.kind = Kind::Close;
             return true;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (Window* w = Find(event.window); w != nullptr && w->activateWhenShown) {
+                Activate(*w);
+            }
+            return false;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // A caption without buttons offers no minimising; a window manager that draws the
+            // button anyway (openbox) would leave the window, and its owner with it, out of reach.
+            if (Window* w = Find(event.window); w != nullptr && w->shown && !w->desc.borderIcons) {
+                if (!X11MapWithoutWaiting(w->window)) {
+                    SDL_RestoreWindow(w->window);
+                }
+            }
+            return false;
         case SDL_WINDOWEVENT_ENTER:
         case SDL_WINDOWEVENT_LEAVE:
             UpdateCursor();
@@ -495,6 +549,7 @@ void SdlBackend::SetFullScreen(HWND window, bool fullScreen) {
     } else if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN) != 0) {
         X11CoverDisplayWithoutWindowManager(w->window);
     }
+    X11SetFullScreenState(w->window, fullScreen);
 }
 
 bool SdlBackend::IsFullScreen(HWND window) {

@@ -61,8 +61,14 @@ private:
         unsigned long xWindow = 0;     // on X11, else 0
         unsigned long sizeRequest = 0; // the X11 serial of the program's last size request
         Pointer pointer = Pointer::Arrow;
+        bool shown = false;             // as the program asked
+        bool activateWhenShown = false; // asked to show on X11, not yet shown
     };
     Window* Find(HWND window);
+    // Raises a window that was just shown and gives it the focus where nobody else does.
+    void Activate(Window& w);
+    // A window that belongs to another hands the focus back to its owner when it hides.
+    void ReturnFocusToOwner(const Window& w);
     bool Translate(const SDL_Event& sdl, InputEvent& event);
     void ApplyScaling(Window& w);
     void ApplyBorderIcons(const Window& w);

@@ -5,6 +5,8 @@
 
 #include <X11/Xatom.h>
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -41,6 +43,25 @@ std::optional<Window> SupportingWindow(Display* display, Window window) {
         XFree(data);
     }
     return named;
+}
+
+// The atoms that a window's property of atoms lists (empty when it has none).
+std::vector<Atom> AtomsOf(Display* display, Window window, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && type == XA_ATOM && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        atoms.assign(items, items + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return atoms;
 }
 
 bool errorTrapped = false;
@@ -105,6 +126,61 @@ void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable) {
     XChangeProperty(x11->display, x11->window, property, property, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
     XFlush(x11->display);
+}
+
+bool X11MapWithoutWaiting(SDL_Window* window) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    if (!x11) {
+        return false;
+    }
+    XMapRaised(x11->display, x11->window);
+    XFlush(x11->display);
+    return true;
+}
+
+void X11Withdraw(SDL_Window* window) {
+    if (const std::optional<X11Handles> x11 = HandlesOf(window)) {
+        XWithdrawWindow(x11->display, x11->window, DefaultScreen(x11->display));
+        XFlush(x11->display);
+    }
+}
+
+bool X11WindowManagerRuns(SDL_Window* window) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    return x11 && WindowManagerRuns(x11->display);
+}
+
+void X11SetFullScreenState(SDL_Window* window, bool fullScreen) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    if (!x11) {
+        return;
+    }
+    Display* display = x11->display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (WindowManagerRuns(display)) {
+        constexpr long kRemove = 0, kAdd = 1;
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = x11->window;
+        request.xclient.message_type = state;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = fullScreen ? kAdd : kRemove;
+        request.xclient.data.l[1] = static_cast<long>(full);
+        request.xclient.data.l[3] = 1; // from a normal program
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    } else {
+        std::vector<Atom> states = AtomsOf(display, x11->window, state);
+        std::erase(states, full);
+        if (fullScreen) {
+            states.push_back(full);
+        }
+        XChangeProperty(display, x11->window, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()),
+                        static_cast<int>(states.size()));
+    }
+    XFlush(display);
 }
 
 void X11CoverDisplayWithoutWindowManager(SDL_Window* window) {

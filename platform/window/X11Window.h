@@ -34,10 +34,26 @@ std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message);
 // only moving (and resizing when resizable), a caption without buttons.
 void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable);
 
+// Asks for the window to be shown without waiting until it is: SDL waits for the map notice
+// without end, and a window manager may keep a window unmapped for good. SDL learns that the
+// window is shown from the notice in its event queue. False when the window is not on X11.
+bool X11MapWithoutWaiting(SDL_Window* window);
+
+// Takes back a request to show the window that was never granted; SDL hides only a window it
+// knows to be shown.
+void X11Withdraw(SDL_Window* window);
+
+// A window manager runs on the window's X11 display (false on every other video driver).
+bool X11WindowManagerRuns(SDL_Window* window);
+
 // Without a window manager nobody acts on a full-screen request: SDL then believes the window
 // covers its display while the X server keeps its old size, and the picture is drawn for a window
 // that is not there. Here the window is made to cover its display itself; under a window manager
 // this does nothing.
 void X11CoverDisplayWithoutWindowManager(SDL_Window* window);
+
+// The window's full-screen state as window managers read it: asked of the window manager that
+// runs, else written on the window, where a window manager that starts later finds it.
+void X11SetFullScreenState(SDL_Window* window, bool fullScreen);
 
 } // namespace platform

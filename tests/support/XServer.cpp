@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,6 +106,11 @@ bool XServer::StartWindowManager(WindowManager windowManager) {
     switch (windowManager) {
     case WindowManager::Off:
         return true;
+    case WindowManager::Hung:
+        // The server's own connection takes the requests, and nobody reads them.
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureRedirectMask);
+        XSync(display_, False);
+        return true;
     case WindowManager::Matchbox:
         program = "/usr/bin/matchbox-window-manager";
         arguments = {"-display", name_};
@@ -116,7 +122,7 @@ bool XServer::StartWindowManager(WindowManager windowManager) {
     case WindowManager::I3: {
         // A configuration of its own: the machine's default one starts a bar and applets.
         folder_ = MakeFolder("i3");
-        std::ofstream(folder_ + "/config") << "font pango:DejaVu Sans 8\n";
+        std::ofstream(folder_ + "/config") << "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n";
         program = "/usr/bin/i3";
         arguments = {"-c", folder_ + "/config"};
         break;
@@ -235,9 +241,34 @@ void XServer::MovePointer(const ScreenWindow& window, int x, int y) {
 
 void XServer::Click(const ScreenWindow& window, int x, int y) {
     MovePointer(window, x, y);
-    const pid_t tool =
-        StartProgram("/usr/bin/xdotool", {"click", "1"}, "/", "/dev/null", {"DISPLAY=" + name_});
-    WaitExitCode(tool, 10s);
+    Xdotool({"click", "1"});
+}
+
+void XServer::PressKey(const std::string& key, std::chrono::milliseconds hold) {
+    Xdotool({"keydown", key});
+    std::this_thread::sleep_for(hold);
+    Xdotool({"keyup", key});
+}
+
+bool XServer::WaitForMapRequest(std::chrono::milliseconds limit) {
+    XEvent request;
+    return WaitUntil([&] { return XCheckTypedEvent(display_, MapRequest, &request) == True; },
+                     limit);
+}
+
+bool XServer::Offers(unsigned long window, const std::string& action) {
+    const auto wanted = static_cast<long>(XInternAtom(display_, action.c_str(), False));
+    const std::vector<long> actions = Property(window, "_NET_WM_ALLOWED_ACTIONS");
+    return std::find(actions.begin(), actions.end(), wanted) != actions.end();
+}
+
+void XServer::Minimise(unsigned long window) {
+    Xdotool({"windowminimize", std::to_string(window)});
+}
+
+void XServer::Xdotool(const std::vector<std::string>& arguments) {
+    WaitExitCode(
+        StartProgram("/usr/bin/xdotool", arguments, "/", "/dev/null", {"DISPLAY=" + name_}), 10s);
 }
 
 std::optional<ScreenWindow> XServer::FindWindow(const std::string& title,

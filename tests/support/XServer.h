@@ -36,8 +36,9 @@ public:
     enum class Fonts { Installed, BuiltIn };
     // The window manager that runs on the server: none (Off); matchbox, which gives every window a
     // size of its own; openbox, which frames windows with caption buttons; i3, which tiles them and
-    // keeps a window that belongs to no other one behind a full-screen window.
-    enum class WindowManager { Off, Matchbox, Openbox, I3 };
+    // keeps a window that belongs to no other one behind a full-screen window; and a hung one,
+    // which takes every request to show, place or size a window and grants none.
+    enum class WindowManager { Off, Matchbox, Openbox, I3, Hung };
 
     // Starts Xvfb on a free display with one screen of width x height at 24 bits, and the window
     // manager on it once the server is up.
@@ -69,12 +70,26 @@ public:
     void MovePointer(const ScreenWindow& window, int x, int y);
     // The left button pressed and released at x, y of the window.
     void Click(const ScreenWindow& window, int x, int y);
+    // The key of that name (as xdotool names keys: "Return", "Down") pressed and held for hold,
+    // in whichever window has the input focus.
+    void PressKey(const std::string& key, std::chrono::milliseconds hold);
+    // The window manager offers the action on the window (_NET_WM_ACTION_MINIMIZE, ...): it draws
+    // the caption's button for it.
+    bool Offers(unsigned long window, const std::string& action);
+    // Asks the window manager to minimise the window, as a caption's minimise button does.
+    void Minimise(unsigned long window);
+    // True once a program has asked the hung window manager to show a window, within limit.
+    bool WaitForMapRequest(std::chrono::milliseconds limit);
+    // Starts a window manager on a server that has none yet; false (and why in Failure) if it
+    // did not take charge.
+    bool StartWindowManager(WindowManager windowManager);
     // A property of 32-bit items of the window (empty when it has none).
     std::vector<long> Property(unsigned long window, const std::string& name);
 
 private:
     bool StartServer(int width, int height, Fonts fonts);
-    bool StartWindowManager(WindowManager windowManager);
+    // Runs xdotool on this server and waits for it.
+    void Xdotool(const std::vector<std::string>& arguments);
 
     pid_t server_ = -1, windowManager_ = -1;
     std::string name_;   // ":N"
