@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -247,7 +248,9 @@ bool SdlBackend::HasFocus(HWND window) {
 }
 
 void SdlBackend::Focus(HWND window) {
-    if (Window* w = Find(window)) {
+    // A window that has the focus is not activated again: a click in a window that belongs to a
+    // full-screen one would make some window managers (i3) take its owner out of full screen.
+    if (Window* w = Find(window); w != nullptr && !HasFocus(window)) {
         SDL_RaiseWindow(w->window);
         SDL_SetWindowInputFocus(w->window);
         focused_ = window;
@@ -355,11 +358,19 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         event.window = ToHandle(sdl.key.windowID);
         event.scancode = sdl.key.keysym.scancode;
         event.repeat = sdl.key.repeat != 0;
+        const bool heldBefore = event.scancode >= 0 && event.scancode < kKeyCount &&
+                                std::exchange(heldAtFocus_[event.scancode], false);
         if (sdl.type == SDL_KEYDOWN) {
             // SDL sends the typed text as a separate event right behind the key.
             SDL_Event text;
             if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
                 event.text = text.text.text;
+            }
+            // A window that takes the focus while a key is held gets no press of it: SDL's own
+            // (sent for every key held then) would press again the key that hid the window
+            // that had the focus before.
+            if (heldBefore && !event.repeat) {
+                return false;
             }
         }
         return true;
@@ -388,9 +399,15 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
     case SDL_WINDOWEVENT: {
         event.window = ToHandle(sdl.window.windowID);
         switch (sdl.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            int count = 0;
+            const Uint8* held = SDL_GetKeyboardState(&count);
+            for (int key = 0; key < kKeyCount; ++key) {
+                heldAtFocus_[key] = key < count && held[key] != 0;
+            }
             event.kind = Kind::FocusGained;
             return true;
+        }
         case SDL_WINDOWEVENT_FOCUS_LOST:
             event.kind = Kind::FocusLost;
             return true;
@@ -488,7 +505,7 @@ const uint8_t* SdlBackend::KeyState() {
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    return count >= 512 ? state : noKeys_;
+    return count >= kKeyCount ? state : noKeys_;
 }
 
 DisplayMode SdlBackend::Desktop() {

@@ -89,7 +89,10 @@ private:
     HWND focused_ = nullptr;
     std::map<HWND, Window> windows_;
     std::map<Pointer, SDL_Cursor*> cursors_; // made on first use
-    uint8_t noKeys_[512] = {};
+    static constexpr int kKeyCount = 512;
+    uint8_t noKeys_[kKeyCount] = {};
+    bool heldAtFocus_[kKeyCount] =
+        {}; // keys held when a window last took the focus, until released
 };
 
 } // namespace platform

@@ -100,15 +100,22 @@ protected:
     }
 
     // Shows the menu, after the intro (about 16 s; far longer on a loaded machine or in a
-    // sanitizer build), then chooses Start: the level file fails and the report comes up.
+    // sanitizer build), then chooses Start: the level file fails and the report comes up, and
+    // takes the keys while Return is still held.
     std::optional<ScreenWindow> RaiseTheError() {
         const std::string menu = WaitForFullScreen(Golden("menu_start"), 180s);
         if (!menu.empty()) {
             ADD_FAILURE() << "no menu: " << menu << "\n" << ReadFile(Output());
             return std::nullopt;
         }
-        server.PressKey("Return", kHold);
-        return server.FindWindow(program.pid, kReportTitle, 30s);
+        server.KeyDown("Return");
+        std::optional<ScreenWindow> report = server.FindWindow(program.pid, kReportTitle, 30s);
+        if (report && !WaitUntil([&] { return server.HasInputFocus(report->id); }, 30s)) {
+            ADD_FAILURE() << "the report never has the keys";
+            report.reset();
+        }
+        server.KeyUp("Return");
+        return report;
     }
 
     XServer server{kScreenWidth, kScreenHeight, GetParam().windowManager};
@@ -135,8 +142,8 @@ TEST_P(PlayError, TheReportShowsOverTheFullScreenGameWhichGoesOnAfterItsOk) {
     ASSERT_TRUE(place);
     EXPECT_EQ(place->width, kScreenWidth);
     EXPECT_EQ(place->height, kScreenHeight);
-    EXPECT_TRUE(WaitUntil([&] { return server.Locate(report->id).has_value(); }, 10s))
-        << "the report is not above the game";
+    // The key that raised it is no key press of the report's.
+    EXPECT_TRUE(server.Locate(report->id)) << "the report is not above the game";
     // It has no minimise button; where a window manager draws one anyway (openbox), the report
     // minimised comes straight back instead of leaving a black screen.
     if (server.Offers(report->id, "_NET_WM_ACTION_MINIMIZE")) {
@@ -146,9 +153,14 @@ TEST_P(PlayError, TheReportShowsOverTheFullScreenGameWhichGoesOnAfterItsOk) {
             << "the report stays minimised";
     }
 
-    // Its OK button has the focus: Return hides it, and the game has the keys again.
-    server.PressKey("Return", 50ms);
+    // Its OK button has the focus: Return hides it, and the game has the keys again, without
+    // taking the Return still held for a press of its own (which would start the level again).
+    ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(report->id); }, 30s));
+    server.KeyDown("Return");
     ASSERT_TRUE(WaitUntil([&] { return !server.Locate(report->id); }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(game->id); }, 30s));
+    std::this_thread::sleep_for(500ms); // frames that see the key held
+    server.KeyUp("Return");
     ASSERT_EQ(WaitForFullScreen(Golden("menu_start"), 30s), "") << ReadFile(Output());
     server.PressKey("Down", 50ms);
     ASSERT_EQ(WaitForFullScreen(Golden("menu_info"), 30s), "") << ReadFile(Output());
@@ -159,8 +171,21 @@ TEST_P(PlayError, TheReportShowsOverTheFullScreenGameWhichGoesOnAfterItsOk) {
     EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
 }
 
-TEST_P(PlayError, AQuitRequestWhileTheReportIsUpEndsTheGame) {
-    ASSERT_TRUE(RaiseTheError()) << ReadFile(Output());
+TEST_P(PlayError, TheGameStaysFullScreenUnderTheOpenedReportWhichAQuitRequestEnds) {
+    const std::optional<ScreenWindow> report = RaiseTheError();
+    ASSERT_TRUE(report) << ReadFile(Output());
+    // A click on "Szczegóły >>" opens the pages: the report grows and is centred anew.
+    server.Click(*report, 385, 94);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<ScreenWindow> place = server.Locate(report->id);
+            return place && place->width >= 630;
+        },
+        30s));
+    const std::optional<ScreenWindow> place = server.Locate(game->id);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, kScreenWidth);
+    EXPECT_EQ(place->height, kScreenHeight);
     EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(Output());
     EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
 }

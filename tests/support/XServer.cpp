@@ -96,6 +96,8 @@ bool XServer::StartServer(int width, int height, Fonts fonts) {
         failure_ = "cannot open " + name_;
         return false;
     }
+    // A test says when a held key goes up, however long the programs take meanwhile.
+    XAutoRepeatOff(display_);
     return true;
 }
 
@@ -245,15 +247,22 @@ void XServer::Click(const ScreenWindow& window, int x, int y) {
 }
 
 void XServer::PressKey(const std::string& key, std::chrono::milliseconds hold) {
-    Xdotool({"keydown", key});
+    KeyDown(key);
     std::this_thread::sleep_for(hold);
-    Xdotool({"keyup", key});
+    KeyUp(key);
 }
 
 bool XServer::WaitForMapRequest(std::chrono::milliseconds limit) {
     XEvent request;
     return WaitUntil([&] { return XCheckTypedEvent(display_, MapRequest, &request) == True; },
                      limit);
+}
+
+bool XServer::HasInputFocus(unsigned long window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == window;
 }
 
 bool XServer::Offers(unsigned long window, const std::string& action) {

@@ -71,11 +71,15 @@ public:
     // The left button pressed and released at x, y of the window.
     void Click(const ScreenWindow& window, int x, int y);
     // The key of that name (as xdotool names keys: "Return", "Down") pressed and held for hold,
-    // in whichever window has the input focus.
+    // in whichever window has the input focus. Keys do not repeat while held on this server.
     void PressKey(const std::string& key, std::chrono::milliseconds hold);
+    void KeyDown(const std::string& key) { Xdotool({"keydown", key}); }
+    void KeyUp(const std::string& key) { Xdotool({"keyup", key}); }
     // The window manager offers the action on the window (_NET_WM_ACTION_MINIMIZE, ...): it draws
     // the caption's button for it.
     bool Offers(unsigned long window, const std::string& action);
+    // The window has the input focus: the keys go to it.
+    bool HasInputFocus(unsigned long window);
     // Asks the window manager to minimise the window, as a caption's minimise button does.
     void Minimise(unsigned long window);
     // True once a program has asked the hung window manager to show a window, within limit.
