@@ -40,4 +40,9 @@ void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable);
 // this does nothing.
 void X11CoverDisplayWithoutWindowManager(SDL_Window* window);
 
+// The X window that a box shown over another display connection belongs to: the window's own, or
+// 0 when it is not on X11 or no window manager runs (nobody then reads a box's owner, and SDL's
+// box would place itself off by the owner's position).
+unsigned long X11BoxOwnerOf(SDL_Window* window);
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/window/WindowBackend.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace box_program;
@@ -27,12 +28,14 @@ void Present(platform::WindowBackend& backend, HWND window, uint32_t colour) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
     platform::WindowBackend& backend = platform::CurrentBackend();
     platform::WindowDesc desc;
     desc.title = kWindowTitle;
     desc.clientWidth = kWidth;
     desc.clientHeight = kHeight;
+    desc.fullScreen = mode == kFullScreen;
     const HWND window = backend.CreateWindow(desc);
     if (window == nullptr) {
         std::fprintf(stderr, "no window: %s\n", backend.Failure().c_str());
@@ -46,7 +49,7 @@ int main() {
     for (int i = 0; i < 250 && !backend.HasFocus(window); ++i) {
         backend.WaitEvent(event, 20);
     }
-    backend.ShowMessageBox(window, kBoxTitle, kBoxText, true);
+    backend.ShowMessageBox(window, kBoxTitle, mode == kLongText ? LongText() : kBoxText, true);
     Present(backend, window, kFrameAfter);
     while (!backend.WaitEvent(event, 100) || event.kind != platform::InputEvent::Kind::Quit) {
     }

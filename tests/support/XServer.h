@@ -67,6 +67,9 @@ public:
     ScreenPicture Capture(const ScreenWindow& window);
     // The pointer to x, y of the window.
     void MovePointer(const ScreenWindow& window, int x, int y);
+    // The pointer moved moves times between two points near the window's top-left corner, as fast
+    // as the server takes it.
+    void SweepPointer(const ScreenWindow& window, int moves);
     // The left button pressed and released at x, y of the window.
     void Click(const ScreenWindow& window, int x, int y);
     // A property of 32-bit items of the window (empty when it has none).
