@@ -1,6 +1,7 @@
 // A program that shows an error box over its focused window through the window backend, as the
 // platform's programs do: a window with a first frame, the box once the window has the focus, a
-// second frame once the box is dismissed, then the window's events until a quit request.
+// second frame once the box is dismissed, then the window's events until a quit request. Its
+// argument makes the window full screen or the box's text long (BoxProgram.h).
 #include "tests/messagebox/BoxProgram.h"
 
 #include "platform/window/WindowBackend.h"

@@ -43,6 +43,8 @@ constexpr Desktop kDesktops[] = {
     // i3 keeps a window that belongs to no other one unmapped behind a full-screen window.
     {"core fonts, i3, full screen", XServer::WindowManager::I3, XServer::Fonts::Installed,
      kFullScreen},
+    {"no core fonts, i3, full screen", XServer::WindowManager::I3, XServer::Fonts::BuiltIn,
+     kFullScreen},
 };
 
 constexpr Desktop kBare{"core fonts, no window manager", XServer::WindowManager::Off,
@@ -133,6 +135,11 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
             ADD_FAILURE() << failure;
             continue;
         }
+        // The box's texts are not among its process's arguments, which every local user reads.
+        const std::string arguments =
+            ReadFile(fs::path("/proc") / std::to_string(run.box.Process()) / "cmdline");
+        EXPECT_NE(arguments, "");
+        EXPECT_EQ(arguments.find(kBoxText), std::string::npos) << arguments;
         run.box.PressOk();
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
         EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
