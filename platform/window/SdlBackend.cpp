@@ -605,16 +605,21 @@ void SdlBackend::UpdateCursor() {
     }
 }
 
-void SdlBackend::ShowMessageBox(HWND, const std::string& title, const std::string& text,
+void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                                 bool error) {
     // Without a display there is nobody to read a box: the text goes to the error stream.
     if (NoDisplay()) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }
-    // The box has no owner window: it is shown by a process of its own, which shares no display
-    // connection with this one, and SDL's boxes take an owner only among their own windows.
-    if (!ShowSdlMessageBox(error, title, text)) {
+    // The box belongs to the given window when it is shown, else to the one with the focus. It is
+    // shown by a process of its own, which shares no display connection with this one, so it is
+    // told the owner by its X window id, which every connection to the server shares.
+    const Window* owner = Find(window);
+    SDL_Window* active = owner != nullptr && (SDL_GetWindowFlags(owner->window) & SDL_WINDOW_SHOWN)
+                             ? owner->window
+                             : SDL_GetKeyboardFocus();
+    if (!ShowSdlMessageBox(error, title, text, X11BoxOwnerOf(active))) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
 }

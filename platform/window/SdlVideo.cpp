@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
@@ -19,6 +21,44 @@ namespace {
 
 // How often the wait for a message box looks for a quit request.
 constexpr Uint32 kBoxPollMs = 20;
+
+// What a box shows of a text: SDL's own box grows with its text, past the screen and past what an
+// X window can be, and wraps no line; this much fits on a screen of 1024x768.
+constexpr std::size_t kBoxLines = 20;
+constexpr std::size_t kBoxLineBytes = 100;
+constexpr char kCutMark[] = "...";
+
+// The first kBoxLines lines of text, each cut to kBoxLineBytes at the start of a UTF-8 character,
+// with the cuts marked; cut tells whether anything was left out.
+std::string BoxText(const std::string& text, bool& cut) {
+    std::string shown;
+    cut = false;
+    std::size_t start = 0;
+    for (std::size_t line = 0; start < text.size(); ++line) {
+        if (line == kBoxLines) {
+            cut = true;
+            return shown + kCutMark;
+        }
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        std::size_t end = newline;
+        if (end - start > kBoxLineBytes) {
+            end = start + kBoxLineBytes;
+            while (end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                --end;
+            }
+            cut = true;
+        }
+        shown.append(text, start, end - start);
+        if (end < newline) {
+            shown += kCutMark;
+        }
+        if (newline < text.size()) {
+            shown += '\n';
+        }
+        start = newline + 1;
+    }
+    return shown;
+}
 
 // SDL's drivers that draw into memory or only read input: a window there is seen by nobody.
 bool ShowsWindows(const char* driver) {
@@ -74,6 +114,33 @@ void EndOnHangUpAsOnTerminate() {
     sigaction(SIGHUP, &forward, nullptr);
 }
 
+// While a box is up the program's windows take no input, and nobody reads the window system's
+// events: SDL keeps them off its queue, which would otherwise fill up (each X event queues one of
+// each) until it drops the quit request too. Window events stay: SDL keeps one of each kind.
+class InputIgnored {
+public:
+    InputIgnored() {
+        for (std::size_t i = 0; i < std::size(kIgnored); ++i) {
+            before_[i] = SDL_EventState(kIgnored[i], SDL_IGNORE);
+        }
+    }
+    ~InputIgnored() {
+        for (std::size_t i = 0; i < std::size(kIgnored); ++i) {
+            SDL_EventState(kIgnored[i], before_[i]);
+        }
+    }
+    InputIgnored(const InputIgnored&) = delete;
+    InputIgnored& operator=(const InputIgnored&) = delete;
+
+private:
+    static constexpr Uint32 kIgnored[] = {SDL_SYSWMEVENT,  SDL_KEYDOWN,         SDL_KEYUP,
+                                          SDL_TEXTEDITING, SDL_TEXTINPUT,       SDL_TEXTEDITING_EXT,
+                                          SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
+                                          SDL_MOUSEWHEEL,  SDL_FINGERDOWN,      SDL_FINGERUP,
+                                          SDL_FINGERMOTION};
+    Uint8 before_[std::size(kIgnored)] = {};
+};
+
 } // namespace
 
 bool StartSdlVideo(std::string& failure) {
@@ -93,17 +160,21 @@ bool StartSdlVideo(std::string& failure) {
     return true;
 }
 
-bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text) {
+bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
+                       unsigned long owner) {
+    bool cut = false;
+    const std::string shown = BoxText(text, cut);
     // The box lives in a process of its own, which the wait below can end whole.
-    const pid_t box = StartMessageBoxProcess(error, title, text);
+    const pid_t box = StartMessageBoxProcess(error, title, shown, owner);
     if (box < 0) {
         return false;
     }
+    const InputIgnored ignored;
     int status = 0;
     for (;;) {
         const pid_t ended = ::waitpid(box, &status, WNOHANG);
         if (ended == box) {
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !cut;
         }
         if (ended < 0 && errno != EINTR) {
             return false;

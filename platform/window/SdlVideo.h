@@ -12,10 +12,13 @@ namespace platform {
 // in failure, when no display could be opened.
 bool StartSdlVideo(std::string& failure);
 
-// Shows a box with one OK button (an error box or an information box, texts UTF-8) and returns
-// when it is dismissed, or at once when the program is asked to quit (SIGTERM, SIGINT, a hang-up),
-// which then ends the box; the quit request stays queued for the message loop. False when no box
-// could be shown.
-bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text);
+// Shows a box with one OK button (an error box or an information box, texts UTF-8) that belongs
+// to the X window owner (0: to none), and returns when it is dismissed, or at once when the
+// program is asked to quit (SIGTERM, SIGINT, a hang-up), which then ends the box; the quit request
+// stays queued for the message loop. The input that reaches the program's windows meanwhile is
+// dropped. A box shows the beginning of a text too long for the screen. False unless the box
+// showed the whole text.
+bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
+                       unsigned long owner);
 
 } // namespace platform

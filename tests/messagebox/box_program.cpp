@@ -1,11 +1,13 @@
 // A program that shows an error box over its focused window through the window backend, as the
 // platform's programs do: a window with a first frame, the box once the window has the focus, a
-// second frame once the box is dismissed, then the window's events until a quit request.
+// second frame once the box is dismissed, then the window's events until a quit request. Its
+// argument makes the window full screen or the box's text long (BoxProgram.h).
 #include "tests/messagebox/BoxProgram.h"
 
 #include "platform/window/WindowBackend.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace box_program;
@@ -27,12 +29,14 @@ void Present(platform::WindowBackend& backend, HWND window, uint32_t colour) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
     platform::WindowBackend& backend = platform::CurrentBackend();
     platform::WindowDesc desc;
     desc.title = kWindowTitle;
     desc.clientWidth = kWidth;
     desc.clientHeight = kHeight;
+    desc.fullScreen = mode == kFullScreen;
     const HWND window = backend.CreateWindow(desc);
     if (window == nullptr) {
         std::fprintf(stderr, "no window: %s\n", backend.Failure().c_str());
@@ -46,7 +50,7 @@ int main() {
     for (int i = 0; i < 250 && !backend.HasFocus(window); ++i) {
         backend.WaitEvent(event, 20);
     }
-    backend.ShowMessageBox(window, kBoxTitle, kBoxText, true);
+    backend.ShowMessageBox(window, kBoxTitle, mode == kLongText ? LongText() : kBoxText, true);
     Present(backend, window, kFrameAfter);
     while (!backend.WaitEvent(event, 100) || event.kind != platform::InputEvent::Kind::Quit) {
     }

@@ -1,8 +1,9 @@
 // An error box over a program's focused window, on a screen with and without a window manager and
 // each way SDL shows boxes (drawn by SDL where the X server has core fonts, through zenity where
 // it has none): once the box's OK is pressed the program goes on and its window draws; a quit
-// request while the box is up ends the box and the program. Nothing of the program runs in the
-// box's process.
+// request while the box is up ends the box and the program, also after a flood of events; a
+// killed program takes its box with it; a long text shows in a box; a box that cannot be shown
+// leaves its text on the error stream. Nothing of the program runs in the box's process.
 #include "tests/messagebox/BoxProgram.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ShownBox.h"
@@ -14,6 +15,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -30,6 +32,7 @@ struct Desktop {
     const char* name;
     XServer::WindowManager windowManager;
     XServer::Fonts fonts;
+    const char* mode = ""; // the box program's argument
 };
 
 constexpr Desktop kDesktops[] = {
@@ -37,12 +40,22 @@ constexpr Desktop kDesktops[] = {
     {"no core fonts, no window manager", XServer::WindowManager::Off, XServer::Fonts::BuiltIn},
     {"core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::Installed},
     {"no core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::BuiltIn},
+    // i3 keeps a window that belongs to no other one unmapped behind a full-screen window.
+    {"core fonts, i3, full screen", XServer::WindowManager::I3, XServer::Fonts::Installed,
+     kFullScreen},
+    {"no core fonts, i3, full screen", XServer::WindowManager::I3, XServer::Fonts::BuiltIn,
+     kFullScreen},
 };
+
+constexpr Desktop kBare{"core fonts, no window manager", XServer::WindowManager::Off,
+                        XServer::Fonts::Installed};
+constexpr Desktop kNoCoreFonts{"no core fonts, no window manager", XServer::WindowManager::Off,
+                               XServer::Fonts::BuiltIn};
 
 // The box program, started on a desktop of its own, with its window and its box up.
 struct BoxRun {
     explicit BoxRun(const Desktop& desktop)
-        : server(1024, 768, desktop.windowManager, desktop.fonts),
+        : server(1024, 768, desktop.windowManager, desktop.fonts), mode(desktop.mode),
           folder(test_support::MakeFolder("messagebox")),
           box(server, desktop.fonts, folder, kBoxTitle) {}
     ~BoxRun() {
@@ -53,18 +66,27 @@ struct BoxRun {
         fs::remove_all(folder);
     }
 
-    // Why the program's window or its box did not come up; empty once both are shown.
-    std::string Start() {
+    // Why the program's window did not come up; empty once it is shown.
+    std::string Launch() {
         if (!server.Ready()) {
             return "no X server: " + server.Failure();
         }
-        program =
-            test_support::StartProgram(VORBEL_BOX_PROGRAM, {}, folder, Output(), box.Environment());
+        program = test_support::StartProgram(
+            VORBEL_BOX_PROGRAM, mode.empty() ? std::vector<std::string>{} : std::vector{mode},
+            folder, Output(), box.Environment());
         if (program <= 0) {
             return "the program did not start";
         }
         if (!(window = server.FindWindow(program, kWindowTitle, 30s))) {
             return "the program's window never came up: " + ReadFile(Output());
+        }
+        return {};
+    }
+
+    // Why the program's window or its box did not come up; empty once both are shown.
+    std::string Start() {
+        if (std::string failure = Launch(); !failure.empty()) {
+            return failure;
         }
         if (!box.WaitShown(program, 30s)) {
             return "the box never came up (in a process group of its own): " + ReadFile(Output());
@@ -96,6 +118,7 @@ struct BoxRun {
     fs::path Output() const { return folder / "output.txt"; }
 
     XServer server;
+    std::string mode;
     fs::path folder;
     ShownBox box;
     pid_t program = -1;
@@ -112,6 +135,11 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
             ADD_FAILURE() << failure;
             continue;
         }
+        // The box's texts are not among its process's arguments, which every local user reads.
+        const std::string arguments =
+            ReadFile(fs::path("/proc") / std::to_string(run.box.Process()) / "cmdline");
+        EXPECT_NE(arguments, "");
+        EXPECT_EQ(arguments.find(kBoxText), std::string::npos) << arguments;
         run.box.PressOk();
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
         EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
@@ -142,5 +170,76 @@ TEST(MessageBox, AQuitRequestWhileItIsUpEndsTheBoxAndTheProgram) {
         }
         EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
+    }
+}
+
+TEST(MessageBox, AQuitRequestAfterAFloodOfEventsWhileItIsUpEndsTheBoxAndTheProgram) {
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        BoxRun run(desktop);
+        if (const std::string failure = run.Start(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
+        }
+        // More events than SDL's queue holds, each X event queueing two.
+        run.server.SweepPointer(*run.window, 40000);
+        EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
+        EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
+    }
+}
+
+TEST(MessageBox, AKilledProgramTakesItsBoxWithIt) {
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        BoxRun run(desktop);
+        if (const std::string failure = run.Start(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
+        }
+        ::kill(run.program, SIGKILL);
+        test_support::WaitExitCode(run.program);
+        run.program = -1;
+        EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
+    }
+}
+
+TEST(MessageBox, ShowsTheBeginningOfALongTextAndLeavesTheWholeOnTheErrorStream) {
+    for (Desktop desktop : {kBare, kNoCoreFonts}) {
+        SCOPED_TRACE(desktop.name);
+        desktop.mode = kLongText;
+        BoxRun run(desktop);
+        if (const std::string failure = run.Start(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
+        }
+        if (desktop.fonts == XServer::Fonts::BuiltIn) {
+            const std::string arguments = run.box.StandInArguments();
+            EXPECT_NE(arguments.find("line 1 of a long text in a box\n"), std::string::npos)
+                << arguments;
+            EXPECT_EQ(arguments.find("its end"), std::string::npos) << arguments;
+        }
+        run.box.PressOk();
+        EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
+        EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
+        EXPECT_EQ(run.Quit(), 0);
+        EXPECT_NE(ReadFile(run.Output()).find(LongText()), std::string::npos);
+    }
+}
+
+TEST(MessageBox, ThatCannotBeShownLeavesItsTextOnTheErrorStream) {
+    // Without core fonts SDL has only zenity to show a box: here one that fails, or dies.
+    for (const char* zenity : {"exit 255", "kill -KILL $$"}) {
+        SCOPED_TRACE(zenity);
+        BoxRun run(kNoCoreFonts);
+        std::ofstream(run.folder / "bin" / "zenity") << "#!/bin/sh\n" << zenity << "\n";
+        if (const std::string failure = run.Launch(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
+        }
+        EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
+        EXPECT_NE(ReadFile(run.Output()).find(std::string(kBoxTitle) + ": " + kBoxText),
+                  std::string::npos)
+            << ReadFile(run.Output());
+        EXPECT_EQ(run.Quit(), 0);
     }
 }

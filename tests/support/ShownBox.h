@@ -33,6 +33,8 @@ public:
     // True once the box is no longer shown and every process of the box's own process group has
     // ended, within limit.
     bool WaitGone(std::chrono::milliseconds limit);
+    // The box's process, which leads the box's process group, once the box was shown.
+    pid_t Process() const { return group_; }
     // The arguments the stand-in was started with, one a line (empty the other way).
     std::string StandInArguments() const;
 

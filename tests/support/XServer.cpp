@@ -241,6 +241,14 @@ void XServer::MovePointer(const ScreenWindow& window, int x, int y) {
     XSync(display_, False);
 }
 
+void XServer::SweepPointer(const ScreenWindow& window, int moves) {
+    for (int i = 0; i < moves; ++i) {
+        XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, window.x + 1 + i % 2,
+                     window.y + 1);
+    }
+    XSync(display_, False);
+}
+
 void XServer::Click(const ScreenWindow& window, int x, int y) {
     MovePointer(window, x, y);
     Xdotool({"click", "1"});

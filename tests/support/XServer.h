@@ -68,6 +68,9 @@ public:
     ScreenPicture Capture(const ScreenWindow& window);
     // The pointer to x, y of the window.
     void MovePointer(const ScreenWindow& window, int x, int y);
+    // The pointer moved moves times between two points near the window's top-left corner, as fast
+    // as the server takes it.
+    void SweepPointer(const ScreenWindow& window, int moves);
     // The left button pressed and released at x, y of the window.
     void Click(const ScreenWindow& window, int x, int y);
     // The key of that name (as xdotool names keys: "Return", "Down") pressed and held for hold,
