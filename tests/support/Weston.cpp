@@ -99,6 +99,11 @@ std::vector<std::string> Weston::Environment(const std::string& videoDriver) con
             videoDriver.empty() ? "SDL_VIDEODRIVER" : "SDL_VIDEODRIVER=" + videoDriver};
 }
 
+void Weston::Click(int x, int y) {
+    server_.Click(output_, x, y);
+    server_.MovePointer(output_, output_.width - 1, output_.height - 1);
+}
+
 ScreenPicture Weston::Capture() {
     const std::optional<ScreenWindow> place = server_.Locate(output_.id);
     return place ? server_.Capture(*place) : ScreenPicture{};

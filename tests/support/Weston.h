@@ -37,6 +37,17 @@ public:
     // What the output shows now (empty once weston's window is gone).
     ScreenPicture Capture();
 
+    // Weston hands the keys of its X window to the client with the keyboard focus: key (as xdotool
+    // names it) pressed or released there, or both.
+    void PressKey(const std::string& key) { server_.PressKey(output_, key); }
+    void ReleaseKey(const std::string& key) { server_.ReleaseKey(output_, key); }
+    void TapKey(const std::string& key) {
+        PressKey(key);
+        ReleaseKey(key);
+    }
+    // The left button clicked at x, y of the output; the pointer then rests in its corner again.
+    void Click(int x, int y);
+
     // Whether x, y of the output may show weston's pointer, which rests in the bottom-right corner
     // (a full-screen window there hides it), over what is drawn there.
     static bool UnderPointer(const ScreenPicture& shown, int x, int y) {

@@ -240,6 +240,22 @@ void XServer::Click(const ScreenWindow& window, int x, int y) {
     WaitExitCode(tool, 10s);
 }
 
+void XServer::PressKey(const ScreenWindow& window, const std::string& key) {
+    XSetInputFocus(display_, window.id, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    const pid_t tool =
+        StartProgram("/usr/bin/xdotool", {"keydown", key}, "/", "/dev/null", {"DISPLAY=" + name_});
+    WaitExitCode(tool, 10s);
+}
+
+void XServer::ReleaseKey(const ScreenWindow& window, const std::string& key) {
+    XSetInputFocus(display_, window.id, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    const pid_t tool =
+        StartProgram("/usr/bin/xdotool", {"keyup", key}, "/", "/dev/null", {"DISPLAY=" + name_});
+    WaitExitCode(tool, 10s);
+}
+
 std::optional<ScreenWindow> XServer::FindWindow(const std::string& title,
                                                 std::chrono::milliseconds limit) {
     return FindShown([&](unsigned long window) { return Title(display_, window) == title; }, limit);
