@@ -19,8 +19,8 @@ public:
     static constexpr uint32_t kBackground = 0xFF204060u;
 
     // Starts weston on server with one output of width x height, its desktop shell without a
-    // panel over kBackground and its pointer in the bottom-right corner, and waits until the
-    // output shows that background elsewhere.
+    // panel over kBackground, its pointer in the bottom-right corner and the X input focus on its
+    // window, and waits until the output shows that background elsewhere.
     Weston(XServer& server, int width, int height);
     ~Weston();
     Weston(const Weston&) = delete;
@@ -37,10 +37,11 @@ public:
     // What the output shows now (empty once weston's window is gone).
     ScreenPicture Capture();
 
-    // Weston hands the keys of its X window to the client with the keyboard focus: key (as xdotool
-    // names it) pressed or released there, or both.
-    void PressKey(const std::string& key) { server_.PressKey(output_, key); }
-    void ReleaseKey(const std::string& key) { server_.ReleaseKey(output_, key); }
+    // Weston hands the keys of its X window, which has the X input focus from the start, to the
+    // client with the keyboard focus: key (as xdotool names it) pressed or released there, or
+    // both.
+    void PressKey(const std::string& key) { server_.PressKey(key); }
+    void ReleaseKey(const std::string& key) { server_.ReleaseKey(key); }
     void TapKey(const std::string& key) {
         PressKey(key);
         ReleaseKey(key);

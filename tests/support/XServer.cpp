@@ -240,17 +240,18 @@ void XServer::Click(const ScreenWindow& window, int x, int y) {
     WaitExitCode(tool, 10s);
 }
 
-void XServer::PressKey(const ScreenWindow& window, const std::string& key) {
+void XServer::Focus(const ScreenWindow& window) {
     XSetInputFocus(display_, window.id, RevertToParent, CurrentTime);
     XSync(display_, False);
+}
+
+void XServer::PressKey(const std::string& key) {
     const pid_t tool =
         StartProgram("/usr/bin/xdotool", {"keydown", key}, "/", "/dev/null", {"DISPLAY=" + name_});
     WaitExitCode(tool, 10s);
 }
 
-void XServer::ReleaseKey(const ScreenWindow& window, const std::string& key) {
-    XSetInputFocus(display_, window.id, RevertToParent, CurrentTime);
-    XSync(display_, False);
+void XServer::ReleaseKey(const std::string& key) {
     const pid_t tool =
         StartProgram("/usr/bin/xdotool", {"keyup", key}, "/", "/dev/null", {"DISPLAY=" + name_});
     WaitExitCode(tool, 10s);

@@ -69,10 +69,12 @@ public:
     void MovePointer(const ScreenWindow& window, int x, int y);
     // The left button pressed and released at x, y of the window.
     void Click(const ScreenWindow& window, int x, int y);
-    // The key that xdotool names key (as "Return") pressed or released, the window given the
-    // input focus first, as a user's keyboard would.
-    void PressKey(const ScreenWindow& window, const std::string& key);
-    void ReleaseKey(const ScreenWindow& window, const std::string& key);
+    // The window takes the keyboard's input, as when a user clicks it.
+    void Focus(const ScreenWindow& window);
+    // The key that xdotool names key (as "Return") pressed or released, as a user's keyboard
+    // would, on the window with the input focus.
+    void PressKey(const std::string& key);
+    void ReleaseKey(const std::string& key);
     // A property of 32-bit items of the window (empty when it has none).
     std::vector<long> Property(unsigned long window, const std::string& name);
 
