@@ -1,6 +1,7 @@
 #include "platform/window/SdlBackend.h"
 
 #include "platform/window/SdlVideo.h"
+#include "platform/window/SdlWayland.h"
 #include "platform/window/X11Window.h"
 
 #include <SDL.h>
@@ -53,6 +54,7 @@ bool SdlBackend::Ready() {
         // A window's surface is the display's own, not a GL texture in disguise (which has the GL
         // renderer's fault after a resize, see MakeRenderer); a display without one gives none.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        WaylandWithoutLibdecor();
         ready_ = StartSdlVideo(failure_);
         // The X server's size notices, which SDL keeps to itself when a window manager turns a
         // request down (see AdoptWindowManagerSize).
@@ -149,6 +151,9 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         } else {
             SDL_ShowWindow(w->window);
             Activate(*w);
+        }
+        if (const Window* owner = Find(w->desc.owner)) {
+            WaylandSetOwner(w->window, owner->window);
         }
         if (w->desc.fullScreen) {
             X11CoverDisplayWithoutWindowManager(w->window);

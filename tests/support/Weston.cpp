@@ -60,6 +60,10 @@ Weston::Weston(XServer& server, int width, int height) : server_(server) {
         return;
     }
     output_ = *output;
+    // Weston follows the X focus with its seat's keyboard focus. Its window takes the X focus
+    // before any client maps, so that no later change of it moves the keyboard focus away from the
+    // client that weston activated (a focus given only at the first key press lost it, at times).
+    server_.Focus(output_);
     // Weston moves its pointer by the X server's pointer's moves once its seat is up, within the
     // output: a move across the whole output takes it to the far corner from anywhere.
     const auto end = std::chrono::steady_clock::now() + kStartLimit;
@@ -97,6 +101,11 @@ std::vector<std::string> Weston::Environment(const std::string& videoDriver) con
     return {"WAYLAND_DISPLAY=" + std::string(kSocket), "XDG_RUNTIME_DIR=" + runtime_.string(),
             "DISPLAY", "WAYLAND_SOCKET",
             videoDriver.empty() ? "SDL_VIDEODRIVER" : "SDL_VIDEODRIVER=" + videoDriver};
+}
+
+void Weston::Click(int x, int y) {
+    server_.Click(output_, x, y);
+    server_.MovePointer(output_, output_.width - 1, output_.height - 1);
 }
 
 ScreenPicture Weston::Capture() {

@@ -19,8 +19,8 @@ public:
     static constexpr uint32_t kBackground = 0xFF204060u;
 
     // Starts weston on server with one output of width x height, its desktop shell without a
-    // panel over kBackground and its pointer in the bottom-right corner, and waits until the
-    // output shows that background elsewhere.
+    // panel over kBackground, its pointer in the bottom-right corner and the X input focus on its
+    // window, and waits until the output shows that background elsewhere.
     Weston(XServer& server, int width, int height);
     ~Weston();
     Weston(const Weston&) = delete;
@@ -36,6 +36,18 @@ public:
 
     // What the output shows now (empty once weston's window is gone).
     ScreenPicture Capture();
+
+    // Weston hands the keys of its X window, which has the X input focus from the start, to the
+    // client with the keyboard focus: key (as xdotool names it) pressed or released there, or
+    // both.
+    void KeyDown(const std::string& key) { server_.KeyDown(key); }
+    void KeyUp(const std::string& key) { server_.KeyUp(key); }
+    void TapKey(const std::string& key) {
+        KeyDown(key);
+        KeyUp(key);
+    }
+    // The left button clicked at x, y of the output; the pointer then rests in its corner again.
+    void Click(int x, int y);
 
     // Whether x, y of the output may show weston's pointer, which rests in the bottom-right corner
     // (a full-screen window there hides it), over what is drawn there.

@@ -288,6 +288,11 @@ void XServer::Xdotool(const std::vector<std::string>& arguments) {
         StartProgram("/usr/bin/xdotool", arguments, "/", "/dev/null", {"DISPLAY=" + name_}), 10s);
 }
 
+void XServer::Focus(const ScreenWindow& window) {
+    XSetInputFocus(display_, window.id, RevertToParent, CurrentTime);
+    XSync(display_, False);
+}
+
 std::optional<ScreenWindow> XServer::FindWindow(const std::string& title,
                                                 std::chrono::milliseconds limit) {
     return FindShown([&](unsigned long window) { return Title(display_, window) == title; }, limit);

@@ -1,6 +1,7 @@
 // The staged programs on a Wayland desktop with no X display: weston, shown on an X server of the
-// test's own, is all they reach, with SDL choosing its video driver and told to use Wayland. Each
-// makes its window, draws its picture there and ends on SIGTERM as on closing it.
+// test's own, is all they reach, with SDL choosing its video driver and told to use Wayland, and
+// with libdecor's plugin, which draws the frames of windows on weston, and without it. Each makes
+// its window, draws its picture there and ends on SIGTERM as on closing it.
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -41,15 +43,32 @@ struct Driver {
 };
 const Driver kDrivers[] = {{"SDL_VIDEODRIVER unset", ""}, {"SDL_VIDEODRIVER=wayland", "wayland"}};
 
+// libdecor draws the frames of windows on a compositor that leaves them to its clients, as weston
+// does, with the plugin that it finds in its folder of plugins; an empty folder leaves it none,
+// as on a machine where none is installed.
+struct Plugin {
+    const char* name;
+    bool found;
+};
+const Plugin kPlugins[] = {{"PluginInstalled", true}, {"NoPlugin", false}};
+void PrintTo(const Plugin& plugin, std::ostream* out) {
+    *out << plugin.name;
+}
+
 harness::FrameImage Golden(const std::string& file) {
     harness::FrameImage picture;
     EXPECT_TRUE(harness::LoadPng(file, picture)) << file;
     return picture;
 }
 
-// The environment of a program started on weston with SDL's video driver as given.
-std::vector<std::string> ProgramEnvironment(const Weston& weston, const Driver& driver) {
+// The environment of a program started on weston with SDL's video driver as given; libdecor
+// looks for its plugins in plugins when it is not empty.
+std::vector<std::string> ProgramEnvironment(const Weston& weston, const Driver& driver,
+                                            const fs::path& plugins) {
     std::vector<std::string> environment = weston.Environment(driver.videoDriver);
+    if (!plugins.empty()) {
+        environment.push_back("LIBDECOR_PLUGIN_DIR=" + plugins.string());
+    }
 #ifdef VORBEL_KEEP_LOADED
     // Loaded ahead of the sanitizer's run time, which then lets the program start.
     const char* options = std::getenv("ASAN_OPTIONS");
@@ -152,9 +171,36 @@ std::string WaitForPicture(Weston& weston, const StartedProgram& program,
     return mismatch;
 }
 
+// Each test runs with libdecor's plugin as installed on the machine, or with none.
+class Wayland : public testing::TestWithParam<Plugin> {
+protected:
+    void TearDown() override { fs::remove_all(noPlugins_); }
+    std::vector<std::string> Environment(const Weston& weston, const Driver& driver) const {
+        return ProgramEnvironment(weston, driver, GetParam().found ? fs::path() : noPlugins_);
+    }
+
+private:
+    fs::path noPlugins_ = test_support::MakeFolder("no-plugins");
+};
+
+// A game folder whose first level is cut short: the game raises an error when Start loads it.
+fs::path GameFolderWithCutLevel() {
+    const fs::path folder = GameFolder(false);
+    const fs::path levels = folder / "data" / "level";
+    fs::remove(levels);
+    fs::create_directory(levels);
+    for (const fs::directory_entry& level : fs::directory_iterator(DistDir() / "data" / "level")) {
+        fs::create_symlink(level.path(), levels / level.path().filename());
+    }
+    fs::remove(levels / "demo.lvl");
+    const std::string whole = ReadFile(DistDir() / "data" / "level" / "demo.lvl");
+    std::ofstream(levels / "demo.lvl", std::ios::binary) << whole.substr(0, 300);
+    return folder;
+}
+
 } // namespace
 
-TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
+TEST_P(Wayland, ExitScreenDrawsItsPictureWhole) {
     for (const Driver& driver : kDrivers) {
         SCOPED_TRACE(driver.name);
         Desktop desktop(1280, 1024);
@@ -162,9 +208,9 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
         const fs::path folder = test_support::MakeFolder("wayland");
         test_support::WriteExitPicture(folder / "data" / "scr" / "splash.bmp");
         const fs::path output = folder / "output.txt";
-        StartedProgram program{
-            test_support::StartProgram(DistDir() / "data" / "splash.exe", {}, folder, output,
-                                       ProgramEnvironment(desktop.weston, driver))};
+        StartedProgram program{test_support::StartProgram(DistDir() / "data" / "splash.exe", {},
+                                                          folder, output,
+                                                          Environment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         EXPECT_EQ(WaitForPicture(desktop.weston, program, ExitPictureMismatch, 20s,
                                  std::string("wayland_exit_screen_") + driver.videoDriver),
@@ -175,7 +221,7 @@ TEST(Wayland, ExitScreenDrawsItsPictureWhole) {
     }
 }
 
-TEST(Wayland, GameShowsItsErrorReport) {
+TEST_P(Wayland, GameShowsItsErrorReport) {
     const harness::FrameImage compact =
         Golden(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/compact.png");
     for (const Driver& driver : kDrivers) {
@@ -185,9 +231,8 @@ TEST(Wayland, GameShowsItsErrorReport) {
         // No configuration file: the game shows its report box while its form is created.
         const fs::path folder = GameFolder(true);
         const fs::path output = folder / "output.txt";
-        StartedProgram program{
-            test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                       ProgramEnvironment(desktop.weston, driver))};
+        StartedProgram program{test_support::StartProgram(
+            DistDir() / "vorbel.dll", {}, folder, output, Environment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         const auto report = [&compact](const ScreenPicture& shown) {
             return ShowsReport(shown, compact) ? "" : std::string("the report is not shown");
@@ -201,7 +246,7 @@ TEST(Wayland, GameShowsItsErrorReport) {
     }
 }
 
-TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
+TEST_P(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
     // The menu that follows the intro, as the headless harness draws it.
     const harness::FrameImage menu =
         Golden(std::string(VORBEL_GAME_GOLDEN_DIR) + "/menu_start.png");
@@ -213,9 +258,8 @@ TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
         ASSERT_TRUE(desktop.weston.Ready()) << desktop.weston.Failure();
         const fs::path folder = GameFolder(false);
         const fs::path output = folder / "output.txt";
-        StartedProgram program{
-            test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                       ProgramEnvironment(desktop.weston, driver))};
+        StartedProgram program{test_support::StartProgram(
+            DistDir() / "vorbel.dll", {}, folder, output, Environment(desktop.weston, driver))};
         ASSERT_GT(program.pid, 0);
         // The intro takes 1014 frames, about 16 s at the game's frame rate: far longer on a loaded
         // machine or in a sanitizer build.
@@ -230,3 +274,100 @@ TEST(Wayland, GameFillsTheOutputScaledAndLetterboxed) {
         fs::remove_all(folder);
     }
 }
+
+namespace {
+
+// The game on weston with its first level cut short.
+struct GameOnWeston {
+    Desktop desktop{1280, 1024};
+    fs::path folder = GameFolderWithCutLevel();
+    fs::path output = folder / "output.txt";
+    StartedProgram program;
+    ~GameOnWeston() { fs::remove_all(folder); }
+
+    std::string WaitFor(const harness::FrameImage& frame, std::chrono::milliseconds limit,
+                        const std::string& keptAs) {
+        const auto letterboxed = [&frame](const ScreenPicture& shown) {
+            return LetterboxMismatch(shown, frame);
+        };
+        return WaitForPicture(desktop.weston, program, letterboxed, limit, keptAs);
+    }
+    // Starts the game and waits for the menu that follows its intro of about 16 s (far longer on
+    // a loaded machine or in a sanitizer build).
+    std::string StartAndWaitForMenu(const std::vector<std::string>& environment,
+                                    const harness::FrameImage& menu, const std::string& keptAs) {
+        if (!desktop.weston.Ready()) {
+            return desktop.weston.Failure();
+        }
+        program.pid =
+            test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output, environment);
+        return program.pid > 0 ? WaitFor(menu, 180s, keptAs) : "the game did not start";
+    }
+    // Start loads the cut level: the error raised in the frame shows the report. Return is held
+    // until then, as the game reads it in its frame.
+    std::string StartAndWaitForReport(const harness::FrameImage& compact,
+                                      const std::string& keptAs) {
+        desktop.weston.KeyDown("Return");
+        const std::string mismatch = WaitForPicture(
+            desktop.weston, program,
+            [&compact](const ScreenPicture& shown) {
+                return ShowsReport(shown, compact) ? "" : std::string("no report over the game");
+            },
+            60s, keptAs);
+        desktop.weston.KeyUp("Return");
+        return mismatch;
+    }
+};
+
+} // namespace
+
+// The whole road of an error during play: the report over the full-screen game, OK, and then the
+// game back on its menu, full screen and taking clicks and keys, until Quit ends it.
+TEST_P(Wayland, AnErrorDuringPlayLeavesTheGamePlayable) {
+    const std::string golden = VORBEL_GAME_GOLDEN_DIR;
+    const harness::FrameImage start = Golden(golden + "/menu_start.png");
+    const harness::FrameImage info = Golden(golden + "/menu_info.png");
+    const harness::FrameImage quit = Golden(golden + "/menu_quit.png");
+    const harness::FrameImage compact =
+        Golden(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/compact.png");
+    const std::string kept = std::string("wayland_error_during_play_") + GetParam().name;
+    GameOnWeston game;
+    ASSERT_EQ(game.StartAndWaitForMenu(Environment(game.desktop.weston, kDrivers[0]), start,
+                                       kept + "_menu"),
+              "")
+        << ReadFile(game.output);
+    ASSERT_EQ(game.StartAndWaitForReport(compact, kept + "_report"), "") << ReadFile(game.output);
+
+    // OK is the report's default button; the game goes back to its menu, full screen.
+    game.desktop.weston.TapKey("Return");
+    ASSERT_EQ(game.WaitFor(start, 60s, kept + "_after_ok"), "") << ReadFile(game.output);
+    // A click on the game, in the sky above the title, then keys.
+    game.desktop.weston.Click(640, 60);
+    game.desktop.weston.TapKey("Down");
+    ASSERT_EQ(game.WaitFor(info, 60s, kept + "_info"), "") << ReadFile(game.output);
+    game.desktop.weston.TapKey("Down");
+    ASSERT_EQ(game.WaitFor(quit, 60s, kept + "_quit"), "") << ReadFile(game.output);
+    game.desktop.weston.KeyDown("Return");
+    EXPECT_EQ(game.program.ExitCode(60s), 0) << ReadFile(game.output);
+    game.desktop.weston.KeyUp("Return");
+}
+
+TEST_P(Wayland, TerminateEndsTheGameWhileItsErrorReportIsUp) {
+    const harness::FrameImage start =
+        Golden(std::string(VORBEL_GAME_GOLDEN_DIR) + "/menu_start.png");
+    const harness::FrameImage compact =
+        Golden(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/compact.png");
+    const std::string kept = std::string("wayland_terminate_at_report_") + GetParam().name;
+    GameOnWeston game;
+    ASSERT_EQ(game.StartAndWaitForMenu(Environment(game.desktop.weston, kDrivers[0]), start,
+                                       kept + "_menu"),
+              "")
+        << ReadFile(game.output);
+    ASSERT_EQ(game.StartAndWaitForReport(compact, kept + "_report"), "") << ReadFile(game.output);
+    EXPECT_EQ(game.program.EndOnTerminate(30s), 0) << ReadFile(game.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libdecor, Wayland, testing::ValuesIn(kPlugins),
+                         [](const testing::TestParamInfo<Plugin>& info) {
+                             return std::string(info.param.name);
+                         });
