@@ -56,6 +56,7 @@ bool SdlBackend::Ready() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         WaylandWithoutLibdecor();
         ready_ = StartSdlVideo(failure_);
+        x11_ = ready_ && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
         // The X server's size notices, which SDL keeps to itself when a window manager turns a
         // request down (see AdoptWindowManagerSize).
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -349,6 +350,7 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         event.kind = Kind::Quit;
         return true;
     case SDL_SYSWMEVENT:
+        x11KeyPress_ = X11IsKeyPress(*sdl.syswm.msg);
         if (const std::optional<X11SizeNotice> notice = X11SizeNoticeOf(*sdl.syswm.msg)) {
             for (auto& [handle, w] : windows_) {
                 if (w.xWindow == notice->window) {
@@ -363,18 +365,17 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         event.window = ToHandle(sdl.key.windowID);
         event.scancode = sdl.key.keysym.scancode;
         event.repeat = sdl.key.repeat != 0;
-        const bool heldBefore = event.scancode >= 0 && event.scancode < kKeyCount &&
-                                std::exchange(heldAtFocus_[event.scancode], false);
         if (sdl.type == SDL_KEYDOWN) {
             // SDL sends the typed text as a separate event right behind the key.
             SDL_Event text;
             if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
                 event.text = text.text.text;
             }
-            // A window that takes the focus while a key is held gets no press of it: SDL's own
-            // (sent for every key held then) would press again the key that hid the window
-            // that had the focus before.
-            if (heldBefore && !event.repeat) {
+            // On X11 a key's press comes as the window system's event, which SDL hands on just
+            // before it. SDL makes presses of its own for the keys held when the display's focus
+            // comes to the program: the key that hid a window would be pressed again in the
+            // window that takes the focus after it.
+            if (x11_ && !std::exchange(x11KeyPress_, false)) {
                 return false;
             }
         }
@@ -404,15 +405,9 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
     case SDL_WINDOWEVENT: {
         event.window = ToHandle(sdl.window.windowID);
         switch (sdl.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: {
-            int count = 0;
-            const Uint8* held = SDL_GetKeyboardState(&count);
-            for (int key = 0; key < kKeyCount; ++key) {
-                heldAtFocus_[key] = key < count && held[key] != 0;
-            }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
             event.kind = Kind::FocusGained;
             return true;
-        }
         case SDL_WINDOWEVENT_FOCUS_LOST:
             event.kind = Kind::FocusLost;
             return true;
