@@ -244,31 +244,104 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
     fs::remove_all(folder);
 }
 
+namespace {
+
+constexpr int kCompactWidth = 451, kCompactHeight = 146, kExpandedWidth = 630,
+              kExpandedHeight = 370;
+
+// The window is shown at width x height; window follows where it is.
+bool HasSize(XServer& server, std::optional<ScreenWindow>& window, int width, int height) {
+    const std::optional<ScreenWindow> place = server.Locate(window->id);
+    if (place) {
+        window = place;
+    }
+    return place && place->width == width && place->height == height;
+}
+
+// The report box draws the panel of its buttons along its bottom edge, as on the page, in
+// whatever size its window has.
+bool DrawsButtonPanel(XServer& server, const ScreenWindow& window,
+                      const harness::FrameImage& page) {
+    const ScreenPicture shown = server.Capture(window);
+    const int bottom = shown.height - 72, pageBottom = page.height - 72;
+    return AreaMismatch(shown, 0, bottom, page, 0, pageBottom, 200, 72).empty() &&
+           AreaMismatch(shown, shown.width - 251, bottom, page, page.width - 251, pageBottom, 251,
+                        72)
+               .empty();
+}
+
+// The game's report box under a window manager that grants each request a second late, once its
+// compact size and place are granted and it draws there: where it takes clicks.
+struct LateReport {
+    XServer server{kScreenWidth, kScreenHeight};
+    test_support::LateWindowManager manager{
+        server.Environment().front().substr(sizeof("DISPLAY=") - 1), 1s};
+    fs::path folder = test_support::MakeFolder("desktop");
+    fs::path output = folder / "output.txt";
+    StartedProgram program;
+    std::optional<ScreenWindow> window;
+
+    ::testing::AssertionResult Start(const harness::FrameImage& compact) {
+        if (!server.Ready() || !manager.Ready()) {
+            return ::testing::AssertionFailure() << "no server: " << server.Failure();
+        }
+        program.pid = test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                 server.Environment());
+        window = server.FindWindow(program.pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
+        if (!window) {
+            return ::testing::AssertionFailure() << "no report box: " << ReadFile(output);
+        }
+        if (!WaitUntil(
+                [&] {
+                    return manager.Idle() &&
+                           HasSize(server, window, kCompactWidth, kCompactHeight) &&
+                           DrawsButtonPanel(server, *window, compact);
+                },
+                30s)) {
+            return ::testing::AssertionFailure() << "the compact box is not drawn";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Shown at width x height, drawn for it, and nothing more asked of the window manager once
+    // it draws so (the manager is asked last, so that it sees what came before the picture).
+    bool Settled(const harness::FrameImage& page, int width, int height) {
+        return HasSize(server, window, width, height) && DrawsButtonPanel(server, *window, page) &&
+               manager.Idle();
+    }
+
+    ~LateReport() {
+        if (program.pid > 0) {
+            EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
+        }
+        fs::remove_all(folder);
+    }
+};
+
+} // namespace
+
 TEST(Desktop, AWindowManagerThatGrantsSizesLateLeavesTheReportTheSizeItAskedFor) {
-    XServer server(kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(server.Ready()) << server.Failure();
-    const std::string display = server.Environment().front().substr(sizeof("DISPLAY=") - 1);
-    const test_support::LateWindowManager manager(display, 1s);
-    ASSERT_TRUE(manager.Ready());
-    const fs::path folder = test_support::MakeFolder("desktop");
-    const fs::path output = folder / "output.txt";
-    StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
-                                                      server.Environment())};
-    ASSERT_GT(program.pid, 0);
-    std::optional<ScreenWindow> window =
-        server.FindWindow(program.pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
-    ASSERT_TRUE(window) << ReadFile(output);
+    const harness::FrameImage compact = Golden("compact");
+    const harness::FrameImage expanded = Golden("expanded_general");
+    LateReport report;
+    ASSERT_TRUE(report.Start(compact));
     // "Szczegóły >>" asks for the expanded size; the manager grants it a second later.
-    EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 451; }, 10s));
-    server.Click(*window, 385, 94);
-    EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 630; }, 10s));
-    // Nothing asks for the old size again.
-    std::this_thread::sleep_for(3s);
-    window = server.Locate(window->id);
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->width, 630);
-    EXPECT_EQ(window->height, 370);
-    ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
-    fs::remove_all(folder);
+    report.server.Click(*report.window, 385, 94);
+    EXPECT_TRUE(
+        WaitUntil([&] { return report.Settled(expanded, kExpandedWidth, kExpandedHeight); }, 30s))
+        << report.window->width << "x" << report.window->height;
+}
+
+TEST(Desktop, AWindowManagersLateAnswerToAnOlderRequestLeavesTheReportTheSizeItAskedLast) {
+    const harness::FrameImage compact = Golden("compact");
+    const harness::FrameImage expanded = Golden("expanded_general");
+    LateReport report;
+    ASSERT_TRUE(report.Start(compact));
+    // The manager's answer tells the compact size, and the program reads it after it asked for
+    // the expanded one: the answer is older than that request.
+    report.server.MovePointer(*report.window, 385, 94);
+    ASSERT_TRUE(report.manager.ClickThenAnswerAnOlderRequest(report.window->id, 385, 94));
+    EXPECT_TRUE(
+        WaitUntil([&] { return report.Settled(expanded, kExpandedWidth, kExpandedHeight); }, 30s))
+        << report.window->width << "x" << report.window->height;
 }
