@@ -347,45 +347,61 @@ TEST(Desktop, AWindowManagersLateAnswerToAnOlderRequestLeavesTheReportTheSizeItA
         << report.window->width << "x" << report.window->height;
 }
 
-TEST(Desktop, AFullScreenGameCoversTheScreenWhereAnEndedWindowManagerLeftItsCheckBehind) {
-    using Named = test_support::LeftBehindCheck::Named;
-    const struct {
-        const char* name;
-        Named named;
-    } kChecks[] = {{"names a window that is gone", Named::GoneWindow},
-                   {"names a window that names another", Named::WindowNamingAnother}};
-    const harness::FrameImage menu = Golden("menu_start", VORBEL_GAME_GOLDEN_DIR);
-    for (const auto& check : kChecks) {
-        SCOPED_TRACE(check.name);
-        XServer server(kScreenWidth, kScreenHeight);
-        ASSERT_TRUE(server.Ready()) << server.Failure();
-        const test_support::LeftBehindCheck leftBehind(
-            server.Environment().front().substr(sizeof("DISPLAY=") - 1), check.named);
-        ASSERT_TRUE(leftBehind.Ready());
-        const fs::path folder = test_support::GameFolder(false);
-        const fs::path output = folder / "output.txt";
-        StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder,
-                                                          output, server.Environment())};
-        std::optional<ScreenWindow> window = server.FindWindow(program.pid, "VorbelDEMO", 30s);
-        ASSERT_TRUE(window) << ReadFile(output);
-        // Nobody else makes the window cover the screen: the game must, and draws its whole
-        // picture there once the menu comes, after about 18 s of intro pictures.
-        std::string mismatch;
-        WaitUntil(
-            [&] {
-                const bool running = program.Running();
-                mismatch = !running ? "the game ended"
-                           : HasSize(server, window, kScreenWidth, kScreenHeight)
-                               ? LetterboxMismatch(server.Capture(*window), menu)
-                               : "the window does not cover the screen";
-                return mismatch.empty() || !running;
-            },
-            60s);
-        EXPECT_EQ(mismatch, "") << window->width << "x" << window->height << "\n"
-                                << ReadFile(output);
-        EXPECT_EQ(window->x, 0);
-        EXPECT_EQ(window->y, 0);
-        EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
-        fs::remove_all(folder);
-    }
+// What an ended window manager can leave on the root window: a check naming a window that is
+// gone, or one that names another window than itself. Each case runs as a test of its own, as each
+// waits for the menu behind the intro pictures.
+namespace {
+
+struct LeftBehind {
+    const char* name;
+    test_support::LeftBehindCheck::Named named;
+};
+const LeftBehind kLeftBehind[] = {
+    {"GoneWindow", test_support::LeftBehindCheck::Named::GoneWindow},
+    {"WindowNamingAnother", test_support::LeftBehindCheck::Named::WindowNamingAnother}};
+
+void PrintTo(const LeftBehind& leftBehind, std::ostream* out) {
+    *out << leftBehind.name;
 }
+
+} // namespace
+
+class EndedWindowManager : public ::testing::TestWithParam<LeftBehind> {};
+
+TEST_P(EndedWindowManager, AFullScreenGameStillCoversTheScreenWhereItLeftItsCheckBehind) {
+    const harness::FrameImage menu = Golden("menu_start", VORBEL_GAME_GOLDEN_DIR);
+    XServer server(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(server.Ready()) << server.Failure();
+    const test_support::LeftBehindCheck leftBehind(
+        server.Environment().front().substr(sizeof("DISPLAY=") - 1), GetParam().named);
+    ASSERT_TRUE(leftBehind.Ready());
+    const fs::path folder = test_support::GameFolder(false);
+    const fs::path output = folder / "output.txt";
+    StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                      server.Environment())};
+    std::optional<ScreenWindow> window = server.FindWindow(program.pid, "VorbelDEMO", 30s);
+    ASSERT_TRUE(window) << ReadFile(output);
+    // Nobody else makes the window cover the screen: the game must, and draws its whole picture
+    // there once the menu comes, after about 18 s of intro pictures.
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            const bool running = program.Running();
+            mismatch = !running ? "the game ended"
+                       : HasSize(server, window, kScreenWidth, kScreenHeight)
+                           ? LetterboxMismatch(server.Capture(*window), menu)
+                           : "the window does not cover the screen";
+            return mismatch.empty() || !running;
+        },
+        60s);
+    EXPECT_EQ(mismatch, "") << window->width << "x" << window->height << "\n" << ReadFile(output);
+    EXPECT_EQ(window->x, 0);
+    EXPECT_EQ(window->y, 0);
+    EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftBehindCheck, EndedWindowManager, ::testing::ValuesIn(kLeftBehind),
+                         [](const ::testing::TestParamInfo<LeftBehind>& info) {
+                             return std::string(info.param.name);
+                         });
