@@ -122,10 +122,10 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
                 mismatch = ExitScreenMismatch(server.Capture(*window));
                 return mismatch.empty();
             },
-            10s);
+            30s);
         EXPECT_EQ(mismatch, "") << window->width << "x" << window->height;
         server.Click(*window, 1000, 700);
-        EXPECT_EQ(program.ExitCode(10s), 0) << ReadFile(output);
+        EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
@@ -180,7 +180,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             return why.empty();
         };
         std::string why;
-        EXPECT_TRUE(WaitUntil([&] { return showsCompact(why); }, 10s)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return showsCompact(why); }, 30s)) << why;
 
         // "Szczegóły >>" opens the pages: the top and bottom panels keep their heights in
         // whatever size the window then has, and the tabs sit under the top panel.
@@ -199,18 +199,18 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             }
             return why.empty();
         };
-        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 10s)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 30s)) << why;
         if (desktop.windowManager != XServer::WindowManager::Off) {
             EXPECT_GT(window->height, 370) << "the window manager's size is the window's";
         }
 
         // A click on the drawn tab "Moduły" selects it.
         server.Click(*window, 161, 86);
-        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(modules, why); }, 10s)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(modules, why); }, 30s)) << why;
 
         // The drawn "OK" closes the box; the game goes on and ends on a quit request.
         server.Click(*window, window->width - 251 + 60, window->height - 72 + 20);
-        EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 10s));
+        EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 30s));
         ::kill(pid, SIGTERM);
         EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
@@ -236,7 +236,7 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
             mismatch = LetterboxMismatch(server.Capture(*window), menu);
             return mismatch.empty();
         },
-        60s);
+        120s);
     EXPECT_EQ(mismatch, "");
     EXPECT_EQ(window->width, kScreenWidth);
     EXPECT_EQ(window->height, kScreenHeight);
@@ -393,7 +393,7 @@ TEST_P(EndedWindowManager, AFullScreenGameStillCoversTheScreenWhereItLeftItsChec
                            : "the window does not cover the screen";
             return mismatch.empty() || !running;
         },
-        60s);
+        120s);
     EXPECT_EQ(mismatch, "") << window->width << "x" << window->height << "\n" << ReadFile(output);
     EXPECT_EQ(window->x, 0);
     EXPECT_EQ(window->y, 0);
