@@ -59,13 +59,22 @@ add_library(vorbel_test_main STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/T
 target_link_libraries(vorbel_test_main PUBLIC vorbel_options GTest::gtest)
 target_compile_definitions(vorbel_test_main PRIVATE VORBEL_DEFAULT_DIST_DIR="${VORBEL_DIST_DIR}")
 
-# vorbel_test(NAME SOURCES... [DEPS ...]): a GoogleTest executable registered with CTest.
+# The time limit of every test, in seconds, unless its area names another: a test that hangs
+# fails on its own instead of holding the run until CTest's default of 1,500 s.
+set(VORBEL_TEST_TIMEOUT 300)
+
+# vorbel_test(NAME SOURCES... [DEPS ...] [TIMEOUT SECONDS]): a GoogleTest executable registered
+# with CTest, each of its tests with the time limit TIMEOUT (VORBEL_TEST_TIMEOUT if not given).
 function(vorbel_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT ${VORBEL_TEST_TIMEOUT})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock vorbel_test_main)
     include(GoogleTest)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # A list cannot pass through gtest_discover_tests' PROPERTIES, so the environment is given to
     # the discovered tests by a file that ctest reads after their list.
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
@@ -92,7 +101,8 @@ function(vorbel_fuzz name)
         add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/RunCases.cpp)
         target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS})
         add_test(NAME ${name} COMMAND ${name} ${cases} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${VORBEL_TEST_ENVIRONMENT}")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${VORBEL_TEST_ENVIRONMENT}"
+            TIMEOUT ${VORBEL_TEST_TIMEOUT})
         return()
     endif()
     # scripts/fuzz.sh reads the kept folders of each target from here.

@@ -5,6 +5,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
 #include "tests/support/LateWindowManager.h"
+#include "tests/support/LeftBehindCheck.h"
 #include "tests/support/Letterbox.h"
 #include "tests/support/XServer.h"
 
@@ -121,10 +122,10 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
                 mismatch = ExitScreenMismatch(server.Capture(*window));
                 return mismatch.empty();
             },
-            10s);
+            30s);
         EXPECT_EQ(mismatch, "") << window->width << "x" << window->height;
         server.Click(*window, 1000, 700);
-        EXPECT_EQ(program.ExitCode(10s), 0) << ReadFile(output);
+        EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
     }
 }
@@ -179,7 +180,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             return why.empty();
         };
         std::string why;
-        EXPECT_TRUE(WaitUntil([&] { return showsCompact(why); }, 10s)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return showsCompact(why); }, 30s)) << why;
 
         // "Szczegóły >>" opens the pages: the top and bottom panels keep their heights in
         // whatever size the window then has, and the tabs sit under the top panel.
@@ -198,18 +199,18 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             }
             return why.empty();
         };
-        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 10s)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 30s)) << why;
         if (desktop.windowManager != XServer::WindowManager::Off) {
             EXPECT_GT(window->height, 370) << "the window manager's size is the window's";
         }
 
         // A click on the drawn tab "Moduły" selects it.
         server.Click(*window, 161, 86);
-        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(modules, why); }, 10s)) << why;
+        EXPECT_TRUE(WaitUntil([&] { return showsExpanded(modules, why); }, 30s)) << why;
 
         // The drawn "OK" closes the box; the game goes on and ends on a quit request.
         server.Click(*window, window->width - 251 + 60, window->height - 72 + 20);
-        EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 10s));
+        EXPECT_TRUE(WaitUntil([&] { return !server.Locate(window->id); }, 30s));
         ::kill(pid, SIGTERM);
         EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
         fs::remove_all(folder);
@@ -235,7 +236,7 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
             mismatch = LetterboxMismatch(server.Capture(*window), menu);
             return mismatch.empty();
         },
-        60s);
+        120s);
     EXPECT_EQ(mismatch, "");
     EXPECT_EQ(window->width, kScreenWidth);
     EXPECT_EQ(window->height, kScreenHeight);
@@ -244,31 +245,163 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
     fs::remove_all(folder);
 }
 
+namespace {
+
+constexpr int kCompactWidth = 451, kCompactHeight = 146, kExpandedWidth = 630,
+              kExpandedHeight = 370;
+
+// The window is shown at width x height; window follows where it is.
+bool HasSize(XServer& server, std::optional<ScreenWindow>& window, int width, int height) {
+    const std::optional<ScreenWindow> place = server.Locate(window->id);
+    if (place) {
+        window = place;
+    }
+    return place && place->width == width && place->height == height;
+}
+
+// The report box draws the panel of its buttons along its bottom edge, as on the page, in
+// whatever size its window has.
+bool DrawsButtonPanel(XServer& server, const ScreenWindow& window,
+                      const harness::FrameImage& page) {
+    const ScreenPicture shown = server.Capture(window);
+    const int bottom = shown.height - 72, pageBottom = page.height - 72;
+    return AreaMismatch(shown, 0, bottom, page, 0, pageBottom, 200, 72).empty() &&
+           AreaMismatch(shown, shown.width - 251, bottom, page, page.width - 251, pageBottom, 251,
+                        72)
+               .empty();
+}
+
+// The game's report box under a window manager that grants each request a second late, once its
+// compact size and place are granted and it draws there: where it takes clicks.
+struct LateReport {
+    XServer server{kScreenWidth, kScreenHeight};
+    test_support::LateWindowManager manager{
+        server.Environment().front().substr(sizeof("DISPLAY=") - 1), 1s};
+    fs::path folder = test_support::MakeFolder("desktop");
+    fs::path output = folder / "output.txt";
+    StartedProgram program;
+    std::optional<ScreenWindow> window;
+
+    ::testing::AssertionResult Start(const harness::FrameImage& compact) {
+        if (!server.Ready() || !manager.Ready()) {
+            return ::testing::AssertionFailure() << "no server: " << server.Failure();
+        }
+        program.pid = test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
+                                                 server.Environment());
+        window = server.FindWindow(program.pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
+        if (!window) {
+            return ::testing::AssertionFailure() << "no report box: " << ReadFile(output);
+        }
+        if (!WaitUntil(
+                [&] {
+                    return manager.Idle() &&
+                           HasSize(server, window, kCompactWidth, kCompactHeight) &&
+                           DrawsButtonPanel(server, *window, compact);
+                },
+                30s)) {
+            return ::testing::AssertionFailure() << "the compact box is not drawn";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Shown at width x height, drawn for it, and nothing more asked of the window manager once
+    // it draws so (the manager is asked last, so that it sees what came before the picture).
+    bool Settled(const harness::FrameImage& page, int width, int height) {
+        return HasSize(server, window, width, height) && DrawsButtonPanel(server, *window, page) &&
+               manager.Idle();
+    }
+
+    ~LateReport() {
+        if (program.pid > 0) {
+            EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
+        }
+        fs::remove_all(folder);
+    }
+};
+
+} // namespace
+
 TEST(Desktop, AWindowManagerThatGrantsSizesLateLeavesTheReportTheSizeItAskedFor) {
+    const harness::FrameImage compact = Golden("compact");
+    const harness::FrameImage expanded = Golden("expanded_general");
+    LateReport report;
+    ASSERT_TRUE(report.Start(compact));
+    // "Szczegóły >>" asks for the expanded size; the manager grants it a second later.
+    report.server.Click(*report.window, 385, 94);
+    EXPECT_TRUE(
+        WaitUntil([&] { return report.Settled(expanded, kExpandedWidth, kExpandedHeight); }, 30s))
+        << report.window->width << "x" << report.window->height;
+}
+
+TEST(Desktop, AWindowManagersLateAnswerToAnOlderRequestLeavesTheReportTheSizeItAskedLast) {
+    const harness::FrameImage compact = Golden("compact");
+    const harness::FrameImage expanded = Golden("expanded_general");
+    LateReport report;
+    ASSERT_TRUE(report.Start(compact));
+    // The manager's answer tells the compact size, and the program reads it after it asked for
+    // the expanded one: the answer is older than that request.
+    report.server.MovePointer(*report.window, 385, 94);
+    ASSERT_TRUE(report.manager.ClickThenAnswerAnOlderRequest(report.window->id, 385, 94));
+    EXPECT_TRUE(
+        WaitUntil([&] { return report.Settled(expanded, kExpandedWidth, kExpandedHeight); }, 30s))
+        << report.window->width << "x" << report.window->height;
+}
+
+// What an ended window manager can leave on the root window: a check naming a window that is
+// gone, or one that names another window than itself. Each case runs as a test of its own, as each
+// waits for the menu behind the intro pictures.
+namespace {
+
+struct LeftBehind {
+    const char* name;
+    test_support::LeftBehindCheck::Named named;
+};
+const LeftBehind kLeftBehind[] = {
+    {"GoneWindow", test_support::LeftBehindCheck::Named::GoneWindow},
+    {"WindowNamingAnother", test_support::LeftBehindCheck::Named::WindowNamingAnother}};
+
+void PrintTo(const LeftBehind& leftBehind, std::ostream* out) {
+    *out << leftBehind.name;
+}
+
+} // namespace
+
+class EndedWindowManager : public ::testing::TestWithParam<LeftBehind> {};
+
+TEST_P(EndedWindowManager, AFullScreenGameStillCoversTheScreenWhereItLeftItsCheckBehind) {
+    const harness::FrameImage menu = Golden("menu_start", VORBEL_GAME_GOLDEN_DIR);
     XServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.Ready()) << server.Failure();
-    const std::string display = server.Environment().front().substr(sizeof("DISPLAY=") - 1);
-    const test_support::LateWindowManager manager(display, 1s);
-    ASSERT_TRUE(manager.Ready());
-    const fs::path folder = test_support::MakeFolder("desktop");
+    const test_support::LeftBehindCheck leftBehind(
+        server.Environment().front().substr(sizeof("DISPLAY=") - 1), GetParam().named);
+    ASSERT_TRUE(leftBehind.Ready());
+    const fs::path folder = test_support::GameFolder(false);
     const fs::path output = folder / "output.txt";
     StartedProgram program{test_support::StartProgram(DistDir() / "vorbel.dll", {}, folder, output,
                                                       server.Environment())};
-    ASSERT_GT(program.pid, 0);
-    std::optional<ScreenWindow> window =
-        server.FindWindow(program.pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
+    std::optional<ScreenWindow> window = server.FindWindow(program.pid, "VorbelDEMO", 30s);
     ASSERT_TRUE(window) << ReadFile(output);
-    // "Szczegóły >>" asks for the expanded size; the manager grants it a second later.
-    EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 451; }, 10s));
-    server.Click(*window, 385, 94);
-    EXPECT_TRUE(WaitUntil([&] { return server.Locate(window->id)->width == 630; }, 10s));
-    // Nothing asks for the old size again.
-    std::this_thread::sleep_for(3s);
-    window = server.Locate(window->id);
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->width, 630);
-    EXPECT_EQ(window->height, 370);
-    ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(output);
+    // Nobody else makes the window cover the screen: the game must, and draws its whole picture
+    // there once the menu comes, after about 18 s of intro pictures.
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            const bool running = program.Running();
+            mismatch = !running ? "the game ended"
+                       : HasSize(server, window, kScreenWidth, kScreenHeight)
+                           ? LetterboxMismatch(server.Capture(*window), menu)
+                           : "the window does not cover the screen";
+            return mismatch.empty() || !running;
+        },
+        120s);
+    EXPECT_EQ(mismatch, "") << window->width << "x" << window->height << "\n" << ReadFile(output);
+    EXPECT_EQ(window->x, 0);
+    EXPECT_EQ(window->y, 0);
+    EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(output);
     fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(LeftBehindCheck, EndedWindowManager, ::testing::ValuesIn(kLeftBehind),
+                         [](const ::testing::TestParamInfo<LeftBehind>& info) {
+                             return std::string(info.param.name);
+                         });

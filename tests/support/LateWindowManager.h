@@ -5,6 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -23,12 +27,33 @@ public:
     // It is the screen's window manager (no other one was there).
     bool Ready() const { return display_ != nullptr; }
 
+    // Every request that the server had taken before this call is granted.
+    bool Idle();
+
+    // The left button clicked at x, y of window (where the pointer is already), and right behind
+    // the click, while the server serves nobody else, a notice of the size the window has now:
+    // the manager's late answer to an older request. The program reads that notice after the
+    // request its click makes, though the server sent it before that request came. True once
+    // sent.
+    bool ClickThenAnswerAnOlderRequest(unsigned long window, int x, int y);
+
 private:
+    struct Requests;
+
     void Run();
+    // What the server has sent: windows mapped at once, requests kept for later.
+    void TakeEvents();
+    void GrantDueRequests();
+    // Runs task on the manager's thread between two of its rounds; false if it did not run.
+    bool OnThread(const std::function<void()>& task);
 
     _XDisplay* display_ = nullptr;
     std::chrono::milliseconds delay_;
+    std::unique_ptr<Requests> pending_; // asked, not yet granted
     std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable taskDone_;
+    std::function<void()> task_; // asked of the thread, not yet run
     std::thread thread_;
 };
 

@@ -22,12 +22,40 @@ struct OtherFont {
     const char* family; // the name it goes by here
 };
 
+// Dark pixels of a line of text drawn in black on white in the named family.
+int InkOf(const char* family, bool bold) {
+    TBitmap bitmap;
+    bitmap.SetSize(80, 20);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->Color = clWhite;
+    canvas->FillRect(TRect{0, 0, 80, 20});
+    canvas->Font()->Name = family;
+    canvas->Font()->Height = -11;
+    canvas->Font()->Color = clBlack;
+    if (bold) {
+        canvas->Font()->Style = fsBold;
+    }
+    canvas->Brush()->Style = bsClear;
+    canvas->TextOut(2, 2, "OK");
+    int dark = 0;
+    for (int i = 0; i < 80 * 20; ++i) {
+        dark += (bitmap.Pixels()[i] & 0xFF) < 0x80;
+    }
+    return dark;
+}
+
 // A fontconfig configuration whose only fonts are the given ones, under family names that none
 // of the program's lookups asks for. The faces found before it, and after it those found under
 // it, are dropped, as they are looked up once per run.
 class OwnFontConfig {
 public:
     explicit OwnFontConfig(std::initializer_list<OtherFont> fonts) {
+        // Each test runs in a process of its own: text drawn first under the machine's fonts
+        // leaves faces behind that the switch must drop.
+        for (const char* family : {"Tahoma", "Arial", "Courier New", "Some Unknown Face"}) {
+            InkOf(family, false);
+            InkOf(family, true);
+        }
         char pattern[] = "/tmp/vorbel-fonts-XXXXXX";
         root_ = ::mkdtemp(pattern);
         fs::create_directories(root_ / "fonts");
@@ -56,28 +84,6 @@ public:
 private:
     fs::path root_;
 };
-
-// Dark pixels of a line of text drawn in black on white in the named family.
-int InkOf(const char* family, bool bold) {
-    TBitmap bitmap;
-    bitmap.SetSize(80, 20);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Brush()->Color = clWhite;
-    canvas->FillRect(TRect{0, 0, 80, 20});
-    canvas->Font()->Name = family;
-    canvas->Font()->Height = -11;
-    canvas->Font()->Color = clBlack;
-    if (bold) {
-        canvas->Font()->Style = fsBold;
-    }
-    canvas->Brush()->Style = bsClear;
-    canvas->TextOut(2, 2, "OK");
-    int dark = 0;
-    for (int i = 0; i < 80 * 20; ++i) {
-        dark += (bitmap.Pixels()[i] & 0xFF) < 0x80;
-    }
-    return dark;
-}
 
 } // namespace
 
