@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 namespace platform {
 
@@ -56,7 +55,6 @@ bool SdlBackend::Ready() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         WaylandWithoutLibdecor();
         ready_ = StartSdlVideo(failure_);
-        x11_ = ready_ && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
         // The X server's size notices, which SDL keeps to itself when a window manager turns a
         // request down (see AdoptWindowManagerSize).
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -350,7 +348,6 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
         event.kind = Kind::Quit;
         return true;
     case SDL_SYSWMEVENT:
-        x11KeyPress_ = X11IsKeyPress(*sdl.syswm.msg);
         if (const std::optional<X11SizeNotice> notice = X11SizeNoticeOf(*sdl.syswm.msg)) {
             for (auto& [handle, w] : windows_) {
                 if (w.xWindow == notice->window) {
@@ -370,13 +367,6 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
             SDL_Event text;
             if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
                 event.text = text.text.text;
-            }
-            // On X11 a key's press comes as the window system's event, which SDL hands on just
-            // before it. SDL makes presses of its own for the keys held when the display's focus
-            // comes to the program: the key that hid a window would be pressed again in the
-            // window that takes the focus after it.
-            if (x11_ && !std::exchange(x11KeyPress_, false)) {
-                return false;
             }
         }
         return true;

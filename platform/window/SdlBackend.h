@@ -91,8 +91,6 @@ private:
     std::map<Pointer, SDL_Cursor*> cursors_; // made on first use
     static constexpr int kKeyCount = 512;
     uint8_t noKeys_[kKeyCount] = {};
-    bool x11_ = false;         // SDL's video runs on X11
-    bool x11KeyPress_ = false; // the window system's last event was a key's press
 };
 
 } // namespace platform

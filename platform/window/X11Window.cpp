@@ -108,10 +108,6 @@ std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message) {
     return X11SizeNotice{notice.window, notice.serial, notice.width, notice.height};
 }
 
-bool X11IsKeyPress(const SDL_SysWMmsg& message) {
-    return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == KeyPress;
-}
-
 void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable) {
     const std::optional<X11Handles> x11 = HandlesOf(window);
     if (!x11) {

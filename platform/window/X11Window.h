@@ -30,9 +30,6 @@ unsigned long X11NextRequest(SDL_Window* window);
 // one.
 std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message);
 
-// The event SDL hands on from the window system is a key's press.
-bool X11IsKeyPress(const SDL_SysWMmsg& message);
-
 // Offers the frame's functions and decorations through the Motif hints: without border icons,
 // only moving (and resizing when resizable), a caption without buttons.
 void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable);

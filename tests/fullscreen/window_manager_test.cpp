@@ -1,9 +1,6 @@
-// The game's full-screen window and desktops that do not behave as the common ones: a window
-// manager that hangs and never shows the window, one that starts while the game already runs, and
-// the focus coming to the game while a key is held.
-#include "harness/FrameImage.h"
+// The game's full-screen window and window managers that do not behave as the common ones: one
+// that hangs and never shows the window, and one that starts while the game already runs.
 #include "tests/support/ChildProcess.h"
-#include "tests/support/Letterbox.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <string>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -70,47 +65,6 @@ TEST(FullScreenWindow, AWindowManagerThatStartsLaterKeepsTheGameFullScreen) {
     ASSERT_TRUE(
         WaitUntil([&] { return !server.Property(game->id, "_NET_FRAME_EXTENTS").empty(); }, 30s));
     EXPECT_TRUE(WaitUntil(coversTheScreen, 10s));
-    EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(folder / "output.txt");
-    fs::remove_all(folder);
-}
-
-TEST(FullScreenWindow, AKeyHeldWhenTheGameTakesTheFocusIsNoPressOfIt) {
-    const auto golden = [](const std::string& name) {
-        harness::FrameImage picture;
-        EXPECT_TRUE(
-            harness::LoadPng(std::string(VORBEL_GAME_GOLDEN_DIR) + "/" + name + ".png", picture));
-        return picture;
-    };
-    XServer server(1280, 1024);
-    ASSERT_TRUE(server.Ready()) << server.Failure();
-    const fs::path folder = Game();
-    StartedProgram program{test_support::StartProgram(test_support::DistDir() / "vorbel.dll", {},
-                                                      folder, folder / "output.txt",
-                                                      server.Environment())};
-    ASSERT_GT(program.pid, 0);
-    const std::optional<test_support::ScreenWindow> game =
-        server.FindWindow(program.pid, "VorbelDEMO", 30s);
-    ASSERT_TRUE(game) << ReadFile(folder / "output.txt");
-    const auto shows = [&](const harness::FrameImage& picture) {
-        return WaitUntil(
-            [&] {
-                const std::optional<test_support::ScreenWindow> place = server.Locate(game->id);
-                return place &&
-                       test_support::LetterboxMismatch(server.Capture(*place), picture).empty();
-            },
-            180s);
-    };
-    ASSERT_TRUE(shows(golden("menu_start"))) << ReadFile(folder / "output.txt");
-    // Return goes down while no window has the keys, and is held while the game takes them, as
-    // when a box that Return closed gave the focus back: no Start for the menu.
-    server.Focus(std::nullopt);
-    server.KeyDown("Return");
-    server.Focus(game);
-    ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(game->id); }, 30s));
-    std::this_thread::sleep_for(500ms); // frames that see the key held
-    server.KeyUp("Return");
-    server.PressKey("Down", 50ms);
-    EXPECT_TRUE(shows(golden("menu_info"))) << "the game took the held key for a press";
     EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(folder / "output.txt");
     fs::remove_all(folder);
 }

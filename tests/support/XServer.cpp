@@ -288,8 +288,8 @@ void XServer::Xdotool(const std::vector<std::string>& arguments) {
         StartProgram("/usr/bin/xdotool", arguments, "/", "/dev/null", {"DISPLAY=" + name_}), 10s);
 }
 
-void XServer::Focus(const std::optional<ScreenWindow>& window) {
-    XSetInputFocus(display_, window ? window->id : None, RevertToParent, CurrentTime);
+void XServer::Focus(const ScreenWindow& window) {
+    XSetInputFocus(display_, window.id, RevertToParent, CurrentTime);
     XSync(display_, False);
 }
 

@@ -90,8 +90,8 @@ public:
     // Starts a window manager on a server that has none yet; false (and why in Failure) if it
     // did not take charge.
     bool StartWindowManager(WindowManager windowManager);
-    // The window takes the keyboard's input, as when a user clicks it; nullopt: no window does.
-    void Focus(const std::optional<ScreenWindow>& window);
+    // The window takes the keyboard's input, as when a user clicks it.
+    void Focus(const ScreenWindow& window);
     // A property of 32-bit items of the window (empty when it has none).
     std::vector<long> Property(unsigned long window, const std::string& name);
 
