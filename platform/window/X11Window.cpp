@@ -26,42 +26,31 @@ std::optional<X11Handles> HandlesOf(SDL_Window* window) {
     return X11Handles{info.info.x11.display, info.info.x11.window};
 }
 
-// The window that a window's _NET_SUPPORTING_WM_CHECK names, if it names one.
-std::optional<Window> SupportingWindow(Display* display, Window window) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
+// The items of a window's property of 32-bit items of the given type (empty when it has none).
+std::vector<unsigned long> ItemsOf(Display* display, Window window, Atom property, Atom type,
+                                   long most) {
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::optional<Window> named;
-    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
-        named = static_cast<Window>(*reinterpret_cast<const unsigned long*>(data));
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, most, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && actualType == type && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return named;
+    return items;
 }
 
-// The atoms that a window's property of atoms lists (empty when it has none).
-std::vector<Atom> AtomsOf(Display* display, Window window, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<Atom> atoms;
-    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && type == XA_ATOM && format == 32) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        atoms.assign(items, items + count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return atoms;
+// The window that a window's _NET_SUPPORTING_WM_CHECK names, if it names one.
+std::optional<Window> SupportingWindow(Display* display, Window window) {
+    const std::vector<unsigned long> named = ItemsOf(
+        display, window, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 1);
+    return named.size() == 1 ? std::optional<Window>(named[0]) : std::nullopt;
 }
 
 bool errorTrapped = false;
@@ -171,7 +160,7 @@ void X11SetFullScreenState(SDL_Window* window, bool fullScreen) {
         XSendEvent(display, DefaultRootWindow(display), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &request);
     } else {
-        std::vector<Atom> states = AtomsOf(display, x11->window, state);
+        std::vector<unsigned long> states = ItemsOf(display, x11->window, state, XA_ATOM, 64);
         std::erase(states, full);
         if (fullScreen) {
             states.push_back(full);

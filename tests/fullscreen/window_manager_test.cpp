@@ -26,15 +26,19 @@ fs::path Game() {
     return folder;
 }
 
+// The game started in folder on server.
+pid_t StartGame(XServer& server, const fs::path& folder) {
+    return test_support::StartProgram(test_support::DistDir() / "vorbel.dll", {}, folder,
+                                      folder / "output.txt", server.Environment());
+}
+
 } // namespace
 
 TEST(FullScreenWindow, AQuitRequestEndsTheGameWhoseWindowAHungWindowManagerNeverShows) {
     XServer server(1280, 1024, XServer::WindowManager::Hung);
     ASSERT_TRUE(server.Ready()) << server.Failure();
     const fs::path folder = Game();
-    StartedProgram program{test_support::StartProgram(test_support::DistDir() / "vorbel.dll", {},
-                                                      folder, folder / "output.txt",
-                                                      server.Environment())};
+    StartedProgram program{StartGame(server, folder)};
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(server.WaitForMapRequest(60s)) << ReadFile(folder / "output.txt");
     EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(folder / "output.txt");
@@ -46,9 +50,7 @@ TEST(FullScreenWindow, AWindowManagerThatStartsLaterKeepsTheGameFullScreen) {
     XServer server(1280, 1024);
     ASSERT_TRUE(server.Ready()) << server.Failure();
     const fs::path folder = Game();
-    StartedProgram program{test_support::StartProgram(test_support::DistDir() / "vorbel.dll", {},
-                                                      folder, folder / "output.txt",
-                                                      server.Environment())};
+    StartedProgram program{StartGame(server, folder)};
     ASSERT_GT(program.pid, 0);
     const std::optional<test_support::ScreenWindow> game =
         server.FindWindow(program.pid, "VorbelDEMO", 30s);

@@ -125,16 +125,23 @@ struct BoxRun {
     std::optional<test_support::ScreenWindow> window;
 };
 
-} // namespace
-
-TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
-    for (const Desktop& desktop : kDesktops) {
+// Runs check on the box program started on each of desktops, with its window and box up.
+template <class Desktops, class Check> void ForEachShownBox(const Desktops& desktops, Check check) {
+    for (const Desktop& desktop : desktops) {
         SCOPED_TRACE(desktop.name);
         BoxRun run(desktop);
         if (const std::string failure = run.Start(); !failure.empty()) {
             ADD_FAILURE() << failure;
             continue;
         }
+        check(desktop, run);
+    }
+}
+
+} // namespace
+
+TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
+    ForEachShownBox(kDesktops, [](const Desktop& desktop, BoxRun& run) {
         // The box's texts are not among its process's arguments, which every local user reads.
         const std::string arguments =
             ReadFile(fs::path("/proc") / std::to_string(run.box.Process()) / "cmdline");
@@ -157,61 +164,40 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
                 << arguments;
             EXPECT_NE(arguments.find(std::string(kBoxText) + "\n"), std::string::npos) << arguments;
         }
-    }
+    });
 }
 
 TEST(MessageBox, AQuitRequestWhileItIsUpEndsTheBoxAndTheProgram) {
-    for (const Desktop& desktop : kDesktops) {
-        SCOPED_TRACE(desktop.name);
-        BoxRun run(desktop);
-        if (const std::string failure = run.Start(); !failure.empty()) {
-            ADD_FAILURE() << failure;
-            continue;
-        }
+    ForEachShownBox(kDesktops, [](const Desktop&, BoxRun& run) {
         EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
-    }
+    });
 }
 
 TEST(MessageBox, AQuitRequestAfterAFloodOfEventsWhileItIsUpEndsTheBoxAndTheProgram) {
-    for (const Desktop& desktop : kDesktops) {
-        SCOPED_TRACE(desktop.name);
-        BoxRun run(desktop);
-        if (const std::string failure = run.Start(); !failure.empty()) {
-            ADD_FAILURE() << failure;
-            continue;
-        }
+    ForEachShownBox(kDesktops, [](const Desktop&, BoxRun& run) {
         // More events than SDL's queue holds, each X event queueing two.
         run.server.SweepPointer(*run.window, 40000);
         EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
-    }
+    });
 }
 
 TEST(MessageBox, AKilledProgramTakesItsBoxWithIt) {
-    for (const Desktop& desktop : kDesktops) {
-        SCOPED_TRACE(desktop.name);
-        BoxRun run(desktop);
-        if (const std::string failure = run.Start(); !failure.empty()) {
-            ADD_FAILURE() << failure;
-            continue;
-        }
+    ForEachShownBox(kDesktops, [](const Desktop&, BoxRun& run) {
         ::kill(run.program, SIGKILL);
         test_support::WaitExitCode(run.program);
         run.program = -1;
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
-    }
+    });
 }
 
 TEST(MessageBox, ShowsTheBeginningOfALongTextAndLeavesTheWholeOnTheErrorStream) {
-    for (Desktop desktop : {kBare, kNoCoreFonts}) {
-        SCOPED_TRACE(desktop.name);
+    Desktop desktops[] = {kBare, kNoCoreFonts};
+    for (Desktop& desktop : desktops) {
         desktop.mode = kLongText;
-        BoxRun run(desktop);
-        if (const std::string failure = run.Start(); !failure.empty()) {
-            ADD_FAILURE() << failure;
-            continue;
-        }
+    }
+    ForEachShownBox(desktops, [](const Desktop& desktop, BoxRun& run) {
         if (desktop.fonts == XServer::Fonts::BuiltIn) {
             const std::string arguments = run.box.StandInArguments();
             EXPECT_NE(arguments.find("line 1 of a long text in a box\n"), std::string::npos)
@@ -223,7 +209,7 @@ TEST(MessageBox, ShowsTheBeginningOfALongTextAndLeavesTheWholeOnTheErrorStream) 
         EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
         EXPECT_EQ(run.Quit(), 0);
         EXPECT_NE(ReadFile(run.Output()).find(LongText()), std::string::npos);
-    }
+    });
 }
 
 TEST(MessageBox, ThatCannotBeShownLeavesItsTextOnTheErrorStream) {

@@ -317,6 +317,16 @@ struct GameOnWeston {
         desktop.weston.KeyUp("Return");
         return mismatch;
     }
+    // Both: the game shows its menu and then the report of the level that Start loads.
+    std::string RaiseTheError(const std::vector<std::string>& environment,
+                              const std::string& keptAs) {
+        const harness::FrameImage start =
+            Golden(std::string(VORBEL_GAME_GOLDEN_DIR) + "/menu_start.png");
+        const harness::FrameImage compact =
+            Golden(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/compact.png");
+        const std::string menu = StartAndWaitForMenu(environment, start, keptAs + "_menu");
+        return menu.empty() ? StartAndWaitForReport(compact, keptAs + "_report") : menu;
+    }
 };
 
 } // namespace
@@ -328,15 +338,10 @@ TEST_P(Wayland, AnErrorDuringPlayLeavesTheGamePlayable) {
     const harness::FrameImage start = Golden(golden + "/menu_start.png");
     const harness::FrameImage info = Golden(golden + "/menu_info.png");
     const harness::FrameImage quit = Golden(golden + "/menu_quit.png");
-    const harness::FrameImage compact =
-        Golden(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/compact.png");
     const std::string kept = std::string("wayland_error_during_play_") + GetParam().name;
     GameOnWeston game;
-    ASSERT_EQ(game.StartAndWaitForMenu(Environment(game.desktop.weston, kDrivers[0]), start,
-                                       kept + "_menu"),
-              "")
+    ASSERT_EQ(game.RaiseTheError(Environment(game.desktop.weston, kDrivers[0]), kept), "")
         << ReadFile(game.output);
-    ASSERT_EQ(game.StartAndWaitForReport(compact, kept + "_report"), "") << ReadFile(game.output);
 
     // OK is the report's default button; the game goes back to its menu, full screen.
     game.desktop.weston.TapKey("Return");
@@ -353,17 +358,10 @@ TEST_P(Wayland, AnErrorDuringPlayLeavesTheGamePlayable) {
 }
 
 TEST_P(Wayland, TerminateEndsTheGameWhileItsErrorReportIsUp) {
-    const harness::FrameImage start =
-        Golden(std::string(VORBEL_GAME_GOLDEN_DIR) + "/menu_start.png");
-    const harness::FrameImage compact =
-        Golden(std::string(VORBEL_REPORT_GOLDEN_DIR) + "/compact.png");
     const std::string kept = std::string("wayland_terminate_at_report_") + GetParam().name;
     GameOnWeston game;
-    ASSERT_EQ(game.StartAndWaitForMenu(Environment(game.desktop.weston, kDrivers[0]), start,
-                                       kept + "_menu"),
-              "")
+    ASSERT_EQ(game.RaiseTheError(Environment(game.desktop.weston, kDrivers[0]), kept), "")
         << ReadFile(game.output);
-    ASSERT_EQ(game.StartAndWaitForReport(compact, kept + "_report"), "") << ReadFile(game.output);
     EXPECT_EQ(game.program.EndOnTerminate(30s), 0) << ReadFile(game.output);
 }
 
