@@ -174,8 +174,11 @@ TEST_P(PlayError, TheReportShowsOverTheFullScreenGameWhichGoesOnAfterItsOk) {
 TEST_P(PlayError, TheGameStaysFullScreenUnderTheOpenedReportWhichAQuitRequestEnds) {
     const std::optional<ScreenWindow> report = RaiseTheError();
     ASSERT_TRUE(report) << ReadFile(Output());
-    // A click on "Szczegóły >>" opens the pages: the report grows and is centred anew.
-    server.Click(*report, 385, 94);
+    // A click on "Szczegóły >>" opens the pages: the report grows and is centred anew. Where the
+    // report is now: a window manager may have framed or moved it since it was found.
+    const std::optional<ScreenWindow> shown = server.Locate(report->id);
+    ASSERT_TRUE(shown) << "the report is not above the game";
+    server.Click(*shown, 385, 94);
     EXPECT_TRUE(WaitUntil(
         [&] {
             const std::optional<ScreenWindow> place = server.Locate(report->id);
