@@ -15,6 +15,11 @@ static HWND ToHandle(Uint32 id) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
 }
 
+// SDL knows the window to be shown (on X11: once the server said it is mapped).
+static bool Shown(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
 // In a window, SDL's software renderer copies the frame 1:1 into the window's own surface, which
 // follows every size a window manager gives the window (the GL renderer drew the first frame after
 // such a resize at the old size, shifted); full screen scales it on the graphics card where there
@@ -161,7 +166,7 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         focused_ = window;
     } else {
         w->activateWhenShown = false;
-        if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN) != 0) {
+        if (Shown(w->window)) {
             SDL_HideWindow(w->window);
         } else {
             X11Withdraw(w->window);
@@ -190,7 +195,7 @@ void SdlBackend::Activate(Window& w) {
 
 void SdlBackend::ReturnFocusToOwner(const Window& w) {
     Window* owner = Find(w.desc.owner);
-    if (owner == nullptr || (SDL_GetWindowFlags(owner->window) & SDL_WINDOW_SHOWN) == 0) {
+    if (owner == nullptr || !Shown(owner->window)) {
         return;
     }
     Focus(w.desc.owner);
@@ -553,7 +558,7 @@ void SdlBackend::SetFullScreen(HWND window, bool fullScreen) {
     }
     if (!fullScreen) {
         RequestClientSize(*w);
-    } else if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN) != 0) {
+    } else if (Shown(w->window)) {
         X11CoverDisplayWithoutWindowManager(w->window);
     }
     X11SetFullScreenState(w->window, fullScreen);
@@ -604,12 +609,14 @@ void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std
     }
     // The box belongs to the given window when it is shown, else to the one with the focus. It is
     // shown by a process of its own, which shares no display connection with this one, so it is
-    // told the owner by its X window id, which every connection to the server shares.
+    // told the owner by its X window id, which every connection to the server shares. Without a
+    // window manager nobody reads a box's owner, and SDL's box would place itself off by the
+    // owner's position: it then has none.
     const Window* owner = Find(window);
-    SDL_Window* active = owner != nullptr && (SDL_GetWindowFlags(owner->window) & SDL_WINDOW_SHOWN)
-                             ? owner->window
-                             : SDL_GetKeyboardFocus();
-    if (!ShowSdlMessageBox(error, title, text, X11BoxOwnerOf(active))) {
+    SDL_Window* active =
+        owner != nullptr && Shown(owner->window) ? owner->window : SDL_GetKeyboardFocus();
+    const unsigned long xOwner = X11WindowManagerRuns(active) ? X11WindowOf(active) : 0;
+    if (!ShowSdlMessageBox(error, title, text, xOwner)) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
 }

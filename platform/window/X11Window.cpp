@@ -184,9 +184,4 @@ void X11CoverDisplayWithoutWindowManager(SDL_Window* window) {
     XFlush(x11->display);
 }
 
-unsigned long X11BoxOwnerOf(SDL_Window* window) {
-    const std::optional<X11Handles> x11 = HandlesOf(window);
-    return x11 && WindowManagerRuns(x11->display) ? x11->window : 0;
-}
-
 } // namespace platform

@@ -56,9 +56,4 @@ void X11CoverDisplayWithoutWindowManager(SDL_Window* window);
 // runs, else written on the window, where a window manager that starts later finds it.
 void X11SetFullScreenState(SDL_Window* window, bool fullScreen);
 
-// The X window that a box shown over another display connection belongs to: the window's own, or
-// 0 when it is not on X11 or no window manager runs (nobody then reads a box's owner, and SDL's
-// box would place itself off by the owner's position).
-unsigned long X11BoxOwnerOf(SDL_Window* window);
-
 } // namespace platform
