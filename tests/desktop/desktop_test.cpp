@@ -275,8 +275,7 @@ bool DrawsButtonPanel(XServer& server, const ScreenWindow& window,
 // compact size and place are granted and it draws there: where it takes clicks.
 struct LateReport {
     XServer server{kScreenWidth, kScreenHeight};
-    test_support::LateWindowManager manager{
-        server.Environment().front().substr(sizeof("DISPLAY=") - 1), 1s};
+    test_support::LateWindowManager manager{server.Name(), 1s};
     fs::path folder = test_support::MakeFolder("desktop");
     fs::path output = folder / "output.txt";
     StartedProgram program;
@@ -372,8 +371,7 @@ TEST_P(EndedWindowManager, AFullScreenGameStillCoversTheScreenWhereItLeftItsChec
     const harness::FrameImage menu = Golden("menu_start", VORBEL_GAME_GOLDEN_DIR);
     XServer server(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(server.Ready()) << server.Failure();
-    const test_support::LeftBehindCheck leftBehind(
-        server.Environment().front().substr(sizeof("DISPLAY=") - 1), GetParam().named);
+    const test_support::LeftBehindCheck leftBehind(server.Name(), GetParam().named);
     ASSERT_TRUE(leftBehind.Ready());
     const fs::path folder = test_support::GameFolder(false);
     const fs::path output = folder / "output.txt";

@@ -54,6 +54,8 @@ public:
 
     // The variables a program started on this server needs (DISPLAY, SDL's video driver).
     std::vector<std::string> Environment() const;
+    // The server's display name (":N"), for a connection of a test's own.
+    const std::string& Name() const { return name_; }
 
     // The shown window of process pid whose title is title (UTF-8), once there is one.
     std::optional<ScreenWindow> FindWindow(pid_t pid, const std::string& title,
