@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -604,7 +603,7 @@ void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std
                                 bool error) {
     // Without a display there is nobody to read a box: the text goes to the error stream.
     if (NoDisplay()) {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        WriteBoxTextToErrorStream(title, text);
         return;
     }
     // The box belongs to the given window when it is shown, else to the one with the focus. It is
@@ -616,9 +615,7 @@ void SdlBackend::ShowMessageBox(HWND window, const std::string& title, const std
     SDL_Window* active =
         owner != nullptr && Shown(owner->window) ? owner->window : SDL_GetKeyboardFocus();
     const unsigned long xOwner = X11WindowManagerRuns(active) ? X11WindowOf(active) : 0;
-    if (!ShowSdlMessageBox(error, title, text, xOwner)) {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
+    ShowSdlMessageBox(error, title, text, xOwner);
 }
 
 } // namespace platform

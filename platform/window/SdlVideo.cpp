@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -116,7 +117,9 @@ void EndOnHangUpAsOnTerminate() {
 
 // While a box is up the program's windows take no input, and nobody reads the window system's
 // events: SDL keeps them off its queue, which would otherwise fill up (each X event queues one of
-// each) until it drops the quit request too. Window events stay: SDL keeps one of each kind.
+// each) until it drops the quit request too. Window events stay: SDL keeps one of each kind. So do
+// the releases of keys and buttons, which SDL sends only for one held before (at most one each):
+// the program would otherwise take a key held when the box came up for held on.
 class InputIgnored {
 public:
     InputIgnored() {
@@ -133,13 +136,36 @@ public:
     InputIgnored& operator=(const InputIgnored&) = delete;
 
 private:
-    static constexpr Uint32 kIgnored[] = {SDL_SYSWMEVENT,  SDL_KEYDOWN,         SDL_KEYUP,
-                                          SDL_TEXTEDITING, SDL_TEXTINPUT,       SDL_TEXTEDITING_EXT,
-                                          SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
-                                          SDL_MOUSEWHEEL,  SDL_FINGERDOWN,      SDL_FINGERUP,
-                                          SDL_FINGERMOTION};
+    static constexpr Uint32 kIgnored[] = {SDL_SYSWMEVENT,      SDL_KEYDOWN,         SDL_TEXTEDITING,
+                                          SDL_TEXTINPUT,       SDL_TEXTEDITING_EXT, SDL_MOUSEMOTION,
+                                          SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL,      SDL_FINGERDOWN,
+                                          SDL_FINGERUP,        SDL_FINGERMOTION};
     Uint8 before_[std::size(kIgnored)] = {};
 };
+
+// Waits until the box's process ends, or until the program is asked to quit, which ends the box;
+// false when the box could not be shown.
+bool WaitForBox(pid_t box) {
+    const InputIgnored ignored;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(box, &status, WNOHANG);
+        if (ended == box) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0 && errno != EINTR) {
+            return false;
+        }
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) {
+            ::kill(-box, SIGKILL);
+            while (::waitpid(box, &status, 0) < 0 && errno == EINTR) {
+            }
+            return true;
+        }
+        SDL_Delay(kBoxPollMs);
+    }
+}
 
 } // namespace
 
@@ -160,33 +186,27 @@ bool StartSdlVideo(std::string& failure) {
     return true;
 }
 
-bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
+void WriteBoxTextToErrorStream(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+void ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
                        unsigned long owner) {
     bool cut = false;
     const std::string shown = BoxText(text, cut);
     // The box lives in a process of its own, which the wait below can end whole.
     const pid_t box = StartMessageBoxProcess(error, title, shown, owner);
     if (box < 0) {
-        return false;
+        WriteBoxTextToErrorStream(title, text);
+        return;
     }
-    const InputIgnored ignored;
-    int status = 0;
-    for (;;) {
-        const pid_t ended = ::waitpid(box, &status, WNOHANG);
-        if (ended == box) {
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !cut;
-        }
-        if (ended < 0 && errno != EINTR) {
-            return false;
-        }
-        SDL_PumpEvents();
-        if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) {
-            ::kill(-box, SIGKILL);
-            while (::waitpid(box, &status, 0) < 0 && errno == EINTR) {
-            }
-            return true;
-        }
-        SDL_Delay(kBoxPollMs);
+    // The whole of a text the box shows only the beginning of is on the error stream while the box
+    // is up: a program killed meanwhile, or ended by a quit request, loses nothing of it.
+    if (cut) {
+        WriteBoxTextToErrorStream(title, text);
+    }
+    if (!WaitForBox(box) && !cut) {
+        WriteBoxTextToErrorStream(title, text);
     }
 }
 

@@ -16,9 +16,13 @@ bool StartSdlVideo(std::string& failure);
 // to the X window owner (0: to none), and returns when it is dismissed, or at once when the
 // program is asked to quit (SIGTERM, SIGINT, a hang-up), which then ends the box; the quit request
 // stays queued for the message loop. The input that reaches the program's windows meanwhile is
-// dropped. A box shows the beginning of a text too long for the screen. False unless the box
-// showed the whole text.
-bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
+// dropped, but for the releases of keys and buttons. A box shows the beginning of a text too long
+// for the screen. Unless the box showed the whole text, the text goes to the error stream too
+// (once, and as soon as the box is up when the box shows only its beginning).
+void ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
                        unsigned long owner);
+
+// A box's title and text on the error stream, where nobody could read them in a box.
+void WriteBoxTextToErrorStream(const std::string& title, const std::string& text);
 
 } // namespace platform

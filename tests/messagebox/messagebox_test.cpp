@@ -14,9 +14,11 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -24,6 +26,7 @@ using test_support::ReadFile;
 using namespace std::chrono_literals;
 using namespace box_program;
 using test_support::ShownBox;
+using test_support::WaitUntil;
 using test_support::XServer;
 
 namespace {
@@ -39,13 +42,16 @@ constexpr Desktop kDesktops[] = {
     {"core fonts, no window manager", XServer::WindowManager::Off, XServer::Fonts::Installed},
     {"no core fonts, no window manager", XServer::WindowManager::Off, XServer::Fonts::BuiltIn},
     {"core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::Installed},
-    {"no core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::BuiltIn},
+    {"no core fonts, matchbox, information box", XServer::WindowManager::Matchbox,
+     XServer::Fonts::BuiltIn, kInformation},
     // i3 keeps a window that belongs to no other one unmapped behind a full-screen window.
     {"core fonts, i3, full screen", XServer::WindowManager::I3, XServer::Fonts::Installed,
      kFullScreen},
     {"no core fonts, i3, full screen", XServer::WindowManager::I3, XServer::Fonts::BuiltIn,
      kFullScreen},
 };
+
+constexpr int kScancodeA = 4; // as SDL numbers the keys
 
 constexpr Desktop kBare{"core fonts, no window manager", XServer::WindowManager::Off,
                         XServer::Fonts::Installed};
@@ -94,6 +100,12 @@ struct BoxRun {
         return {};
     }
 
+    void Kill() {
+        ::kill(program, SIGKILL);
+        test_support::WaitExitCode(program);
+        program = -1;
+    }
+
     // The program's exit code once a quit request has ended it.
     int Quit() {
         ::kill(program, SIGTERM);
@@ -116,6 +128,11 @@ struct BoxRun {
     }
 
     fs::path Output() const { return folder / "output.txt"; }
+
+    // True once the program has written text.
+    bool Wrote(const std::string& text) const {
+        return WaitUntil([&] { return ReadFile(Output()).find(text) != std::string::npos; }, 10s);
+    }
 
     XServer server;
     std::string mode;
@@ -150,6 +167,12 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
         run.box.PressOk();
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
         EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
+        // The window takes clicks again.
+        if (const std::optional<test_support::ScreenWindow> place =
+                run.server.Locate(run.window->id)) {
+            run.server.Click(*place, kWidth / 2, kHeight / 2);
+        }
+        EXPECT_TRUE(run.Wrote(InputLine("button down", 1))) << ReadFile(run.Output());
         EXPECT_EQ(run.Quit(), 0) << ReadFile(run.Output());
         // The program started once (not again in the box's process), and the box reported that
         // it was shown (the program writes the text to its error stream when it was not).
@@ -157,9 +180,12 @@ TEST(MessageBox, OverAFocusedWindowLetsTheProgramGoOnOnceItsOkIsPressed) {
         EXPECT_EQ(output.rfind(kStarted), 0u) << output;
         EXPECT_EQ(output.find(kBoxText), std::string::npos) << output;
         if (desktop.fonts == XServer::Fonts::BuiltIn) {
-            // The box's kind and texts reached the helper (SDL marks an error box by its icon).
+            // The box's kind and texts reached the helper (SDL marks a box's kind by its icon).
             const std::string arguments = run.box.StandInArguments();
-            EXPECT_NE(arguments.find("dialog-error\n"), std::string::npos) << arguments;
+            const char* icon = desktop.mode == std::string_view(kInformation)
+                                   ? "dialog-information\n"
+                                   : "dialog-error\n";
+            EXPECT_NE(arguments.find(icon), std::string::npos) << arguments;
             EXPECT_NE(arguments.find(std::string(kBoxTitle) + "\n"), std::string::npos)
                 << arguments;
             EXPECT_NE(arguments.find(std::string(kBoxText) + "\n"), std::string::npos) << arguments;
@@ -185,31 +211,90 @@ TEST(MessageBox, AQuitRequestAfterAFloodOfEventsWhileItIsUpEndsTheBoxAndTheProgr
 
 TEST(MessageBox, AKilledProgramTakesItsBoxWithIt) {
     ForEachShownBox(kDesktops, [](const Desktop&, BoxRun& run) {
-        ::kill(run.program, SIGKILL);
-        test_support::WaitExitCode(run.program);
-        run.program = -1;
+        run.Kill();
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
     });
 }
 
-TEST(MessageBox, ShowsTheBeginningOfALongTextAndLeavesTheWholeOnTheErrorStream) {
-    Desktop desktops[] = {kBare, kNoCoreFonts};
-    for (Desktop& desktop : desktops) {
-        desktop.mode = kLongText;
+TEST(MessageBox, ShowsTheBeginningOfALongTextAndLeavesTheWholeOnTheErrorStreamOnce) {
+    // The whole text is on the error stream while the box is up, however the box then ends: its OK
+    // pressed, a quit request, or the program killed under it.
+    enum class End { Ok, QuitRequest, Kill };
+    struct Run {
+        const char* end;
+        End how;
+        Desktop desktop;
+    };
+    const Run runs[] = {{"OK", End::Ok, kBare},
+                        {"OK", End::Ok, kNoCoreFonts},
+                        {"quit request", End::QuitRequest, kNoCoreFonts},
+                        {"kill", End::Kill, kNoCoreFonts}};
+    for (Run run : runs) {
+        SCOPED_TRACE(run.end);
+        run.desktop.mode = kLongText;
+        ForEachShownBox(std::array{run.desktop}, [how = run.how](const Desktop& desktop,
+                                                                 BoxRun& box) {
+            if (desktop.fonts == XServer::Fonts::BuiltIn) {
+                // Each line cut before a character it cannot show whole; only the first lines
+                // shown.
+                const std::string arguments = box.box.StandInArguments();
+                const std::string cutLine = LongFirstLine().substr(0, kBoxLineBytes - 1) + "...\n";
+                EXPECT_NE(arguments.find(cutLine), std::string::npos) << arguments;
+                EXPECT_NE(arguments.find("line 1 of a long text in a box\n"), std::string::npos)
+                    << arguments;
+                EXPECT_EQ(arguments.find("its end"), std::string::npos) << arguments;
+            }
+            switch (how) {
+            case End::Ok:
+                box.box.PressOk();
+                EXPECT_TRUE(box.box.WaitGone(10s)) << "the box is still up";
+                EXPECT_TRUE(box.ShowsTheFrameAfterTheBox()) << ReadFile(box.Output());
+                EXPECT_EQ(box.Quit(), 0);
+                break;
+            case End::QuitRequest:
+                EXPECT_EQ(box.Quit(), 0);
+                break;
+            case End::Kill:
+                box.Kill();
+                break;
+            }
+            const std::string output = ReadFile(box.Output());
+            const std::size_t whole = output.find(LongText());
+            EXPECT_NE(whole, std::string::npos);
+            EXPECT_EQ(output.find(LongText(), whole + 1), std::string::npos) << "written twice";
+        });
     }
-    ForEachShownBox(desktops, [](const Desktop& desktop, BoxRun& run) {
-        if (desktop.fonts == XServer::Fonts::BuiltIn) {
-            const std::string arguments = run.box.StandInArguments();
-            EXPECT_NE(arguments.find("line 1 of a long text in a box\n"), std::string::npos)
-                << arguments;
-            EXPECT_EQ(arguments.find("its end"), std::string::npos) << arguments;
+}
+
+TEST(MessageBox, TheProgramTakesTheReleaseOfAKeyAndAButtonHeldWhenTheBoxCameUp) {
+    // Without a window manager the keys stay with the program's window; matchbox gives the box
+    // the focus, and SDL lets go of the keys the window held.
+    Desktop desktops[] = {
+        kBare,
+        {"core fonts, matchbox", XServer::WindowManager::Matchbox, XServer::Fonts::Installed}};
+    for (Desktop& desktop : desktops) {
+        SCOPED_TRACE(desktop.name);
+        desktop.mode = kHeldInput;
+        BoxRun run(desktop);
+        if (const std::string failure = run.Launch(); !failure.empty()) {
+            ADD_FAILURE() << failure;
+            continue;
         }
+        ASSERT_TRUE(WaitUntil([&] { return run.server.HasInputFocus(run.window->id); }, 30s));
+        run.server.KeyDown("a");
+        run.server.MovePointer(*run.server.Locate(run.window->id), kWidth / 2, kHeight / 2);
+        run.server.ButtonDown();
+        ASSERT_TRUE(run.box.WaitShown(run.program, 30s)) << ReadFile(run.Output());
+        run.server.KeyUp("a");
+        run.server.ButtonUp();
+        // While the box is up the program reads its events every 20 ms.
+        std::this_thread::sleep_for(1s);
         run.box.PressOk();
         EXPECT_TRUE(run.box.WaitGone(10s)) << "the box is still up";
-        EXPECT_TRUE(run.ShowsTheFrameAfterTheBox()) << ReadFile(run.Output());
+        EXPECT_TRUE(run.Wrote(InputLine("key up", kScancodeA))) << ReadFile(run.Output());
+        EXPECT_TRUE(run.Wrote(InputLine("button up", 1))) << ReadFile(run.Output());
         EXPECT_EQ(run.Quit(), 0);
-        EXPECT_NE(ReadFile(run.Output()).find(LongText()), std::string::npos);
-    });
+    }
 }
 
 TEST(MessageBox, ThatCannotBeShownLeavesItsTextOnTheErrorStream) {

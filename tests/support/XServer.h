@@ -80,6 +80,9 @@ public:
     void PressKey(const std::string& key, std::chrono::milliseconds hold);
     void KeyDown(const std::string& key) { Xdotool({"keydown", key}); }
     void KeyUp(const std::string& key) { Xdotool({"keyup", key}); }
+    // The left button pressed, or released, where the pointer is.
+    void ButtonDown() { Xdotool({"mousedown", "1"}); }
+    void ButtonUp() { Xdotool({"mouseup", "1"}); }
     // The window manager offers the action on the window (_NET_WM_ACTION_MINIMIZE, ...): it draws
     // the caption's button for it.
     bool Offers(unsigned long window, const std::string& action);
