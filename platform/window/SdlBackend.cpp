@@ -130,6 +130,8 @@ void SdlBackend::DestroyWindow(HWND window) {
     if (w == nullptr) {
         return;
     }
+    const HWND owner = w->desc.owner;
+    const bool focusToOwner = w->shown && FocusGoesToOwner(window, *w);
     if (w->texture != nullptr) {
         SDL_DestroyTexture(w->texture);
     }
@@ -138,6 +140,9 @@ void SdlBackend::DestroyWindow(HWND window) {
     windows_.erase(window);
     if (focused_ == window) {
         focused_ = nullptr;
+    }
+    if (focusToOwner) {
+        ReturnFocusTo(owner);
     }
     UpdateCursor();
 }
@@ -165,6 +170,7 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         focused_ = window;
     } else {
         w->activateWhenShown = false;
+        const bool focusToOwner = FocusGoesToOwner(window, *w);
         if (Shown(w->window)) {
             SDL_HideWindow(w->window);
         } else {
@@ -173,7 +179,9 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         if (focused_ == window) {
             focused_ = nullptr;
         }
-        ReturnFocusToOwner(*w);
+        if (focusToOwner) {
+            ReturnFocusTo(w->desc.owner);
+        }
     }
     UpdateCursor();
 }
@@ -192,15 +200,21 @@ void SdlBackend::Activate(Window& w) {
     }
 }
 
-void SdlBackend::ReturnFocusToOwner(const Window& w) {
-    Window* owner = Find(w.desc.owner);
-    if (owner == nullptr || !Shown(owner->window)) {
+bool SdlBackend::FocusGoesToOwner(HWND window, const Window& w) {
+    // The server knows it at once; SDL learns that the focus went elsewhere only from its events.
+    return w.desc.owner != nullptr &&
+           X11FocusOnWindowOrNowhere(w.window).value_or(HasFocus(window));
+}
+
+void SdlBackend::ReturnFocusTo(HWND owner) {
+    const Window* w = Find(owner);
+    if (w == nullptr || !Shown(w->window)) {
         return;
     }
-    Focus(w.desc.owner);
+    Focus(owner);
     // Some window managers (i3) take the owner out of full screen while the other one shows.
-    if (owner->desc.fullScreen) {
-        X11SetFullScreenState(owner->window, true);
+    if (w->desc.fullScreen) {
+        X11SetFullScreenState(w->window, true);
     }
 }
 

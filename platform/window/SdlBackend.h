@@ -67,8 +67,12 @@ private:
     Window* Find(HWND window);
     // Raises a window that was just shown and gives it the focus where nobody else does.
     void Activate(Window& w);
-    // A window that belongs to another hands the focus back to its owner when it hides.
-    void ReturnFocusToOwner(const Window& w);
+    // A window that belongs to another hands the focus to its owner when it hides or goes, if
+    // that would leave the focus with nobody: it has the focus, or no window has it. The owner
+    // never takes the focus from another program's window.
+    bool FocusGoesToOwner(HWND window, const Window& w);
+    // Gives the focus back to the owner of a window that hid or went, if it has one and it shows.
+    void ReturnFocusTo(HWND owner);
     bool Translate(const SDL_Event& sdl, InputEvent& event);
     void ApplyScaling(Window& w);
     void ApplyBorderIcons(const Window& w);

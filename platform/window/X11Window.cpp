@@ -134,6 +134,18 @@ void X11Withdraw(SDL_Window* window) {
     }
 }
 
+std::optional<bool> X11FocusOnWindowOrNowhere(SDL_Window* window) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    if (!x11) {
+        return std::nullopt;
+    }
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x11->display, &focus, &revert);
+    return focus == x11->window || focus == None || focus == PointerRoot ||
+           focus == DefaultRootWindow(x11->display);
+}
+
 bool X11WindowManagerRuns(SDL_Window* window) {
     const std::optional<X11Handles> x11 = HandlesOf(window);
     return x11 && WindowManagerRuns(x11->display);

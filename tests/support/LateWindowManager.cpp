@@ -4,16 +4,19 @@
 #include <poll.h>
 
 #include <deque>
+#include <vector>
 
 namespace test_support {
 
-// Granted in the order asked, each delay_ after it came.
+// Granted in the order asked, each delay_ after it came; windows to show, while maps are held.
 struct LateWindowManager::Requests {
     struct Pending {
         std::chrono::steady_clock::time_point due;
         XConfigureRequestEvent request;
     };
     std::deque<Pending> queue;
+    bool holdMaps = false;
+    std::vector<Window> maps;
 };
 
 LateWindowManager::LateWindowManager(const std::string& display, std::chrono::milliseconds delay)
@@ -58,6 +61,30 @@ bool LateWindowManager::Idle() {
                idle = pending_->queue.empty();
            }) &&
            idle;
+}
+
+void LateWindowManager::HoldMaps() {
+    OnThread([this] { pending_->holdMaps = true; });
+}
+
+int LateWindowManager::HeldMaps() {
+    int held = -1;
+    OnThread([this, &held] {
+        XSync(display_, False);
+        TakeEvents();
+        held = static_cast<int>(pending_->maps.size());
+    });
+    return held;
+}
+
+bool LateWindowManager::GrantHeldMaps() {
+    return OnThread([this] {
+        for (const Window window : pending_->maps) {
+            XMapWindow(display_, window);
+        }
+        pending_->maps.clear();
+        XSync(display_, False);
+    });
 }
 
 bool LateWindowManager::ClickThenAnswerAnOlderRequest(unsigned long window, int x, int y) {
@@ -110,8 +137,13 @@ void LateWindowManager::TakeEvents() {
     while (XPending(display_) != 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == MapRequest) {
+        if (event.type == MapRequest && pending_->holdMaps) {
+            pending_->maps.push_back(event.xmaprequest.window);
+        } else if (event.type == MapRequest) {
             XMapWindow(display_, event.xmaprequest.window);
+        } else if (event.type == UnmapNotify && event.xunmap.send_event == True) {
+            // A client withdraws a window that was never shown by telling the root.
+            std::erase(pending_->maps, event.xunmap.window);
         } else if (event.type == ConfigureRequest) {
             pending_->queue.push_back(
                 {std::chrono::steady_clock::now() + delay_, event.xconfigurerequest});

@@ -1,6 +1,6 @@
-// A window manager that takes its time: it maps windows at once but grants each request for a
-// window's place or size only after a delay, as a busy desktop does. Runs on a thread of the test
-// with a connection of its own.
+// A window manager that takes its time: it grants each request for a window's place or size only
+// after a delay, as a busy desktop does, and maps windows at once, or once told to. Runs on a
+// thread of the test with a connection of its own.
 #pragma once
 
 #include <atomic>
@@ -29,6 +29,15 @@ public:
 
     // Every request that the server had taken before this call is granted.
     bool Idle();
+
+    // From now on requests to show a window are held until GrantHeldMaps, as a manager does that
+    // is busy elsewhere, and forgotten when the window is withdrawn meanwhile (ICCCM 4.1.4).
+    void HoldMaps();
+    // How many requests to show a window it holds now, once it has taken every event the server
+    // had sent before this call; -1 if it could not be asked.
+    int HeldMaps();
+    // Every request it holds is granted.
+    bool GrantHeldMaps();
 
     // The left button clicked at x, y of window (where the pointer is already), and right behind
     // the click, while the server serves nobody else, a notice of the size the window has now:
