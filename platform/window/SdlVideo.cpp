@@ -118,8 +118,8 @@ void EndOnHangUpAsOnTerminate() {
 // While a box is up the program's windows take no input, and nobody reads the window system's
 // events: SDL keeps them off its queue, which would otherwise fill up (each X event queues one of
 // each) until it drops the quit request too. Window events stay: SDL keeps one of each kind. So do
-// the releases of keys and buttons, which SDL sends only for one held before (at most one each):
-// the program would otherwise take a key held when the box came up for held on.
+// the releases of keys and buttons, which are few (SDL sends one only for a key or button it knew
+// held): without them the program would take one held when the box came up for held on.
 class InputIgnored {
 public:
     InputIgnored() {

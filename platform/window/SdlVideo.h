@@ -17,8 +17,8 @@ bool StartSdlVideo(std::string& failure);
 // program is asked to quit (SIGTERM, SIGINT, a hang-up), which then ends the box; the quit request
 // stays queued for the message loop. The input that reaches the program's windows meanwhile is
 // dropped, but for the releases of keys and buttons. A box shows the beginning of a text too long
-// for the screen. Unless the box showed the whole text, the text goes to the error stream too
-// (once, and as soon as the box is up when the box shows only its beginning).
+// for the screen. Unless the box showed the whole text, the text goes to the error stream too,
+// once: as the box comes up when the box shows only its beginning.
 void ShowSdlMessageBox(bool error, const std::string& title, const std::string& text,
                        unsigned long owner);
 

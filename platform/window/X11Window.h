@@ -43,8 +43,8 @@ bool X11MapWithoutWaiting(SDL_Window* window);
 // knows to be shown.
 void X11Withdraw(SDL_Window* window);
 
-// Where the X server has the input focus: on the window, or on no window at all. nullopt when the
-// window is not on X11.
+// The X server has the input focus on the window, or on no window at all; nullopt when the window
+// is not on X11.
 std::optional<bool> X11FocusOnWindowOrNowhere(SDL_Window* window);
 
 // A window manager runs on the window's X11 display (false on every other video driver).

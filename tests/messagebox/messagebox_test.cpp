@@ -1,9 +1,11 @@
-// An error box over a program's focused window, on a screen with and without a window manager and
-// each way SDL shows boxes (drawn by SDL where the X server has core fonts, through zenity where
-// it has none): once the box's OK is pressed the program goes on and its window draws; a quit
-// request while the box is up ends the box and the program, also after a flood of events; a
-// killed program takes its box with it; a long text shows in a box; a box that cannot be shown
-// leaves its text on the error stream. Nothing of the program runs in the box's process.
+// A message box over a program's focused window, on a screen with and without a window manager
+// and each way SDL shows boxes (drawn by SDL where the X server has core fonts, through zenity
+// where it has none): once the box's OK is pressed the program goes on, its window draws and takes
+// clicks; a quit request while the box is up ends the box and the program, also after a flood of
+// events; a killed program takes its box with it; a long text shows cut in a box, and whole on the
+// error stream however the box ends; a key and a button let go while the box is up are let go for
+// the program too; a box that cannot be shown leaves its text on the error stream. Nothing of the
+// program runs in the box's process.
 #include "tests/messagebox/BoxProgram.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ShownBox.h"
@@ -281,8 +283,10 @@ TEST(MessageBox, TheProgramTakesTheReleaseOfAKeyAndAButtonHeldWhenTheBoxCameUp) 
             continue;
         }
         ASSERT_TRUE(WaitUntil([&] { return run.server.HasInputFocus(run.window->id); }, 30s));
+        const std::optional<test_support::ScreenWindow> place = run.server.Locate(run.window->id);
+        ASSERT_TRUE(place);
         run.server.KeyDown("a");
-        run.server.MovePointer(*run.server.Locate(run.window->id), kWidth / 2, kHeight / 2);
+        run.server.MovePointer(*place, kWidth / 2, kHeight / 2);
         run.server.ButtonDown();
         ASSERT_TRUE(run.box.WaitShown(run.program, 30s)) << ReadFile(run.Output());
         run.server.KeyUp("a");

@@ -27,7 +27,7 @@ using test_support::XServer;
 
 namespace {
 
-// The owned-window program on a server of its own, with its owner window up.
+// A server of its own for the owned-window program (and another program beside it).
 struct OwnedWindowRun {
     OwnedWindowRun() : folder(test_support::MakeFolder("owned-window")) {}
     ~OwnedWindowRun() { fs::remove_all(folder); }
