@@ -7,6 +7,7 @@
 #include "tests/support/LateWindowManager.h"
 #include "tests/support/LeftBehindCheck.h"
 #include "tests/support/Letterbox.h"
+#include "tests/support/PictureArea.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ using test_support::ReadFile;
 using test_support::StartedProgram;
 using test_support::WaitUntil;
 using namespace std::chrono_literals;
+using test_support::AreaMismatch;
 using test_support::LetterboxMismatch;
 using test_support::ScreenPicture;
 using test_support::ScreenWindow;
@@ -56,26 +58,6 @@ std::string ExitScreenMismatch(const ScreenPicture& shown) {
         }
     }
     return shown.width > 0 ? "" : "nothing shown";
-}
-
-// The first pixel where the w x h area at x, y of shown differs from the area at gx, gy of the
-// stored picture; empty when none does.
-std::string AreaMismatch(const ScreenPicture& shown, int x, int y,
-                         const harness::FrameImage& golden, int gx, int gy, int w, int h) {
-    if (x < 0 || y < 0 || x + w > shown.width || y + h > shown.height) {
-        return "the window is too small";
-    }
-    for (int dy = 0; dy < h; ++dy) {
-        for (int dx = 0; dx < w; ++dx) {
-            const uint32_t expected =
-                0xFF000000u |
-                golden.argb[static_cast<std::size_t>((gy + dy) * golden.width + gx + dx)];
-            if (shown.At(x + dx, y + dy) != expected) {
-                return "at " + std::to_string(x + dx) + ", " + std::to_string(y + dy);
-            }
-        }
-    }
-    return "";
 }
 
 harness::FrameImage Golden(const std::string& name,
