@@ -210,6 +210,10 @@ bool Viewable(Display* display, Window window) {
 
 } // namespace
 
+long XServer::Atom(const std::string& name) {
+    return static_cast<long>(XInternAtom(display_, name.c_str(), False));
+}
+
 std::vector<long> XServer::Property(unsigned long window, const std::string& name) {
     return ReadProperty<long>(display_, window, name, AnyPropertyType, 32);
 }

@@ -98,6 +98,8 @@ public:
     bool I3Command(const std::string& command);
     // The window takes the keyboard's input, as when a user clicks it.
     void Focus(const ScreenWindow& window);
+    // The server's atom of that name ("_NET_WM_WINDOW_TYPE_DIALOG"), as properties hold it.
+    long Atom(const std::string& name);
     // A property of 32-bit items of the window (empty when it has none).
     std::vector<long> Property(unsigned long window, const std::string& name);
 
