@@ -1,6 +1,6 @@
 // The staged programs on a 1280x1024 screen, with no window manager and under matchbox, which
-// gives every window a size of its own: a window draws its client area 1:1 from its top-left
-// corner, the rest in the form's colour, and reads the mouse where it draws.
+// gives every window but a dialog a size of its own: a window draws its client area 1:1 from its
+// top-left corner, the rest in the form's colour, and reads the mouse where it draws.
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
@@ -182,9 +182,10 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             return why.empty();
         };
         EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 30s)) << why;
-        if (desktop.windowManager != XServer::WindowManager::Off) {
-            EXPECT_GT(window->height, 370) << "the window manager's size is the window's";
-        }
+        // The report belongs to the game's form, as its dialog: matchbox, which gives every other
+        // window a size of its own, keeps a dialog at the size it asks for.
+        EXPECT_EQ(window->width, 630);
+        EXPECT_EQ(window->height, 370);
 
         // A click on the drawn tab "Moduły" selects it.
         server.Click(*window, 161, 86);

@@ -34,12 +34,12 @@ public:
     // The core fonts the server offers: those installed on the machine (Xvfb's default font
     // path), or only its built-in ones, in which programs that draw text in core fonts find none.
     enum class Fonts { Installed, BuiltIn };
-    // The window manager that runs on the server: none (Off); matchbox, which gives every window a
-    // size of its own; openbox, which frames windows with caption buttons; i3, which tiles them and
-    // keeps a window that belongs to no other one behind a full-screen window; metacity and marco,
-    // each with a session bus of its own, which stack a window that belongs to a full-screen one
-    // under it unless it is a dialog; and a hung one, which takes every request to show, place or
-    // size a window and grants none.
+    // The window manager that runs on the server: none (Off); matchbox, which gives every window
+    // but a dialog a size of its own; openbox, which frames windows with caption buttons; i3, which
+    // tiles them and keeps a window that belongs to no other one behind a full-screen window;
+    // metacity and marco, each with a session bus of its own, which stack a window that belongs to
+    // a full-screen one under it unless it is a dialog; and a hung one, which takes every request
+    // to show, place or size a window and grants none.
     enum class WindowManager { Off, Matchbox, Openbox, I3, Metacity, Marco, Hung };
 
     // Starts Xvfb on a free display with one screen of width x height at 24 bits, and the window
