@@ -19,6 +19,11 @@ packages+=(libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri weston)
 # buttons whatever a window asks, and i3, which keeps windows of nobody's behind a full-screen one;
 # and on Wayland the title bars that apt installs with SDL (libdecor's default plugin).
 packages+=(openbox i3-wm libdecor-0-plugin-1-cairo)
+# The window managers of two more desktops, which stack a window that belongs to a full-screen one
+# under it unless it is typed as a dialog: metacity and marco, each run standalone on a session bus
+# of its own (dbus-run-session, which dbus brings); marco reads its settings' schemas from the two
+# MATE packages.
+packages+=(metacity marco mate-settings-daemon-common mate-desktop-common dbus)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

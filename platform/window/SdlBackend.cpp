@@ -109,9 +109,6 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    if (const Window* owner = Find(desc.owner)) {
-        SDL_SetWindowModalFor(window, owner->window);
-    }
     const HWND handle = ToHandle(SDL_GetWindowID(window));
     Window& w = windows_[handle];
     w.window = window;
@@ -122,6 +119,7 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
     w.xWindow = X11WindowOf(window);
     ApplyScaling(w);
     ApplyBorderIcons(w);
+    ApplyOwner(w);
     return handle;
 }
 
@@ -160,9 +158,7 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
             SDL_ShowWindow(w->window);
             Activate(*w);
         }
-        if (const Window* owner = Find(w->desc.owner)) {
-            WaylandSetOwner(w->window, owner->window);
-        }
+        ApplyOwner(*w);
         if (w->desc.fullScreen) {
             X11CoverDisplayWithoutWindowManager(w->window);
             X11SetFullScreenState(w->window, true);
@@ -196,8 +192,15 @@ void SdlBackend::Activate(Window& w) {
     }
     // Without a window manager nobody gives a shown window the focus.
     if (!windowManager && w.xWindow != 0) {
-        SDL_SetWindowInputFocus(w.window);
+        X11TrapErrors(w.window, [&w] { SDL_SetWindowInputFocus(w.window); });
     }
+}
+
+void SdlBackend::ApplyOwner(Window& w) {
+    const Window* owner = Find(w.desc.owner);
+    SDL_Window* ownerWindow = owner != nullptr ? owner->window : nullptr;
+    X11SetOwner(w.window, ownerWindow);
+    WaylandSetOwner(w.window, ownerWindow);
 }
 
 bool SdlBackend::FocusGoesToOwner(HWND window, const Window& w) {
@@ -273,8 +276,10 @@ void SdlBackend::Focus(HWND window) {
     // A window that has the focus is not activated again: a click in a window that belongs to a
     // full-screen one would make some window managers (i3) take its owner out of full screen.
     if (Window* w = Find(window); w != nullptr && !HasFocus(window)) {
-        SDL_RaiseWindow(w->window);
-        SDL_SetWindowInputFocus(w->window);
+        X11TrapErrors(w->window, [w] {
+            SDL_RaiseWindow(w->window);
+            SDL_SetWindowInputFocus(w->window);
+        });
         focused_ = window;
     }
 }
@@ -539,15 +544,19 @@ void SdlBackend::Restyle(HWND window, const WindowDesc& desc) {
         return;
     }
     w->sizeRequest = X11NextRequest(w->window);
-    SDL_SetWindowBordered(w->window, desc.borderless ? SDL_FALSE : SDL_TRUE);
-    SDL_SetWindowResizable(w->window, desc.resizable ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowAlwaysOnTop(w->window, desc.topMost ? SDL_TRUE : SDL_FALSE);
+    // The requests meet the window in whatever state a window manager left it.
+    X11TrapErrors(w->window, [&] {
+        SDL_SetWindowBordered(w->window, desc.borderless ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowResizable(w->window, desc.resizable ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(w->window, desc.topMost ? SDL_TRUE : SDL_FALSE);
+    });
     const std::string title = w->desc.title;
     const bool fullScreen = w->desc.fullScreen;
     w->desc = desc;
     w->desc.title = title;
     w->desc.fullScreen = fullScreen;
     ApplyBorderIcons(*w);
+    ApplyOwner(*w);
     SetFullScreen(window, desc.fullScreen);
     UpdateCursor();
 }

@@ -67,6 +67,10 @@ private:
     Window* Find(HWND window);
     // Raises a window that was just shown and gives it the focus where nobody else does.
     void Activate(Window& w);
+    // Names the window's owner (from its description) where its window system keeps it: on X11 on
+    // the window, from its creation on, before it is mapped; on Wayland on its toplevel, which
+    // exists only while the window is shown. Called wherever either may have changed.
+    void ApplyOwner(Window& w);
     // A window that belongs to another hands the focus to its owner when it hides or goes, if
     // that would leave the focus with nobody: it has the focus, or no window has it. The owner
     // never takes the focus from another program's window.

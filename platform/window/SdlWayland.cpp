@@ -12,8 +12,11 @@ void WaylandWithoutLibdecor() {
 
 void WaylandSetOwner(SDL_Window* window, SDL_Window* owner) {
     const char* driver = SDL_GetCurrentVideoDriver();
+    const auto shown = [](SDL_Window* w) {
+        return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
+    };
     if (driver != nullptr && std::strcmp(driver, "wayland") == 0 && owner != nullptr &&
-        (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
+        shown(window) && shown(owner)) {
         SDL_SetWindowModalFor(window, owner);
     }
 }

@@ -13,8 +13,8 @@ namespace platform {
 // without a frame instead, as SDL makes them without libdecor. Called before SDL's video starts.
 void WaylandWithoutLibdecor();
 
-// SDL sets a Wayland window's parent only while both are shown: window, just shown, belongs to
-// owner from now on (nothing when either is not shown).
+// SDL sets a Wayland window's parent only while both are shown: window belongs to owner from now
+// on (nothing when either is not shown, nor when owner is nullptr).
 void WaylandSetOwner(SDL_Window* window, SDL_Window* owner);
 
 } // namespace platform

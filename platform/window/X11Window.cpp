@@ -4,7 +4,9 @@
 #include <SDL_syswm.h>
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -53,10 +55,23 @@ std::optional<Window> SupportingWindow(Display* display, Window window) {
     return named.size() == 1 ? std::optional<Window>(named[0]) : std::nullopt;
 }
 
-bool errorTrapped = false;
+unsigned long trappedErrors = 0;
 int TrapError(Display*, XErrorEvent*) {
-    errorTrapped = true;
+    ++trappedErrors;
     return 0;
+}
+
+// Runs requests on display with their errors caught: SDL hands an X error to Xlib's default
+// handler, which ends the program. The errors of requests made before are left to the handler
+// that was set, and that handler is set again after. False when a request failed.
+bool Trapped(Display* display, const std::function<void()>& requests) {
+    XSync(display, False);
+    const unsigned long before = trappedErrors;
+    const auto previous = XSetErrorHandler(TrapError);
+    requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return trappedErrors == before;
 }
 
 // A window manager that acts on full-screen requests announces itself on the root window and
@@ -67,16 +82,26 @@ bool WindowManagerRuns(Display* display) {
     if (!announced) {
         return false;
     }
-    XSync(display, False);
-    errorTrapped = false;
-    const auto previous = XSetErrorHandler(TrapError);
-    const std::optional<Window> named = SupportingWindow(display, *announced);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return !errorTrapped && named == announced;
+    std::optional<Window> named;
+    return Trapped(display, [&] { named = SupportingWindow(display, *announced); }) &&
+           named == announced;
+}
+
+void SetWindowType(Display* display, Window window, const char* typeName) {
+    const Atom type = XInternAtom(display, typeName, False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
 }
 
 } // namespace
+
+void X11TrapErrors(SDL_Window* window, const std::function<void()>& requests) {
+    if (const std::optional<X11Handles> x11 = HandlesOf(window)) {
+        Trapped(x11->display, requests);
+    } else {
+        requests();
+    }
+}
 
 unsigned long X11WindowOf(SDL_Window* window) {
     const std::optional<X11Handles> x11 = HandlesOf(window);
@@ -95,6 +120,28 @@ std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message) {
     }
     const XConfigureEvent& notice = message.msg.x11.event.xconfigure;
     return X11SizeNotice{notice.window, notice.serial, notice.width, notice.height};
+}
+
+void X11SetOwner(SDL_Window* window, SDL_Window* owner) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    if (!x11) {
+        return;
+    }
+    Display* display = x11->display;
+    const Window ownerWindow = X11WindowOf(owner);
+    Window named = 0;
+    const bool owned = XGetTransientForHint(display, x11->window, &named) != 0 && named != 0;
+    if (owned ? named == ownerWindow : ownerWindow == 0) {
+        return;
+    }
+    if (ownerWindow != 0) {
+        XSetTransientForHint(display, x11->window, ownerWindow);
+        SetWindowType(display, x11->window, "_NET_WM_WINDOW_TYPE_DIALOG");
+    } else {
+        XDeleteProperty(display, x11->window, XA_WM_TRANSIENT_FOR);
+        SetWindowType(display, x11->window, "_NET_WM_WINDOW_TYPE_NORMAL");
+    }
+    XFlush(display);
 }
 
 void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable) {

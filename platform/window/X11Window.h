@@ -1,8 +1,10 @@
 // What SDL does not offer for a window on an X11 display: the caption's buttons, the size the
-// window manager really gave, and full screen where no window manager acts on the request. On
-// every other video driver these do nothing.
+// window manager really gave, full screen where no window manager acts on the request, an owner
+// that window managers keep the window above, and requests whose errors do not end the program.
+// On every other video driver these do nothing.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 struct SDL_Window;
@@ -19,6 +21,13 @@ struct X11SizeNotice {
     int width = 0, height = 0;
 };
 
+// Runs requests, SDL's or this layer's, on the window's connection with every X error they raise
+// caught there and then: SDL hands an X error to Xlib's default handler, which ends the program,
+// and a request may fail in a state no check before it can rule out (the focus given to a window
+// that a window manager left mapped but not viewable, as i3 does on another workspace). Off X11
+// it only runs them.
+void X11TrapErrors(SDL_Window* window, const std::function<void()>& requests);
+
 // The X window of an SDL window; 0 when it is not on X11.
 unsigned long X11WindowOf(SDL_Window* window);
 
@@ -29,6 +38,12 @@ unsigned long X11NextRequest(SDL_Window* window);
 // The window manager's size notice in an event SDL hands on from the window system, if it holds
 // one.
 std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message);
+
+// Names owner (nullptr: none) as the window's owner, which window managers keep it above, and
+// types the window as a dialog: SDL types every window as a normal one, and a normal window that
+// belongs to a full-screen one is stacked under it by some (metacity, marco). Window managers read
+// both when the window is mapped, so this comes before; an owner already named is left as it is.
+void X11SetOwner(SDL_Window* window, SDL_Window* owner);
 
 // Offers the frame's functions and decorations through the Motif hints: without border icons,
 // only moving (and resizing when resizable), a caption without buttons.

@@ -1,12 +1,13 @@
 // The staged programs on a 1280x1024 screen, with no window manager and under matchbox, which
-// gives every window a size of its own: a window draws its client area 1:1 from its top-left
-// corner, the rest in the form's colour, and reads the mouse where it draws.
+// gives every window but a dialog a size of its own: a window draws its client area 1:1 from its
+// top-left corner, the rest in the form's colour, and reads the mouse where it draws.
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
 #include "tests/support/LateWindowManager.h"
 #include "tests/support/LeftBehindCheck.h"
 #include "tests/support/Letterbox.h"
+#include "tests/support/PictureArea.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ using test_support::ReadFile;
 using test_support::StartedProgram;
 using test_support::WaitUntil;
 using namespace std::chrono_literals;
+using test_support::AreaMismatch;
 using test_support::LetterboxMismatch;
 using test_support::ScreenPicture;
 using test_support::ScreenWindow;
@@ -56,26 +58,6 @@ std::string ExitScreenMismatch(const ScreenPicture& shown) {
         }
     }
     return shown.width > 0 ? "" : "nothing shown";
-}
-
-// The first pixel where the w x h area at x, y of shown differs from the area at gx, gy of the
-// stored picture; empty when none does.
-std::string AreaMismatch(const ScreenPicture& shown, int x, int y,
-                         const harness::FrameImage& golden, int gx, int gy, int w, int h) {
-    if (x < 0 || y < 0 || x + w > shown.width || y + h > shown.height) {
-        return "the window is too small";
-    }
-    for (int dy = 0; dy < h; ++dy) {
-        for (int dx = 0; dx < w; ++dx) {
-            const uint32_t expected =
-                0xFF000000u |
-                golden.argb[static_cast<std::size_t>((gy + dy) * golden.width + gx + dx)];
-            if (shown.At(x + dx, y + dy) != expected) {
-                return "at " + std::to_string(x + dx) + ", " + std::to_string(y + dy);
-            }
-        }
-    }
-    return "";
 }
 
 harness::FrameImage Golden(const std::string& name,
@@ -200,9 +182,10 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
             return why.empty();
         };
         EXPECT_TRUE(WaitUntil([&] { return showsExpanded(general, why); }, 30s)) << why;
-        if (desktop.windowManager != XServer::WindowManager::Off) {
-            EXPECT_GT(window->height, 370) << "the window manager's size is the window's";
-        }
+        // The report belongs to the game's form, as its dialog: matchbox, which gives every other
+        // window a size of its own, keeps a dialog at the size it asks for.
+        EXPECT_EQ(window->width, 630);
+        EXPECT_EQ(window->height, 370);
 
         // A click on the drawn tab "Moduły" selects it.
         server.Click(*window, 161, 86);

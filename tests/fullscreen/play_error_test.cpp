@@ -1,12 +1,15 @@
 // An error during play on the desktops a player may have: the game runs full screen on a 1280x1024
 // screen with no window manager, under matchbox, openbox (which draws caption buttons whatever a
-// window asks) and i3 (which keeps a window of nobody's behind a full-screen one). A level file
-// cut short raises out of the frame when Start is chosen: the report shows over the game; after
-// its OK the game is full screen again and takes keys, and Quit starts the exit screen. A quit
-// request while the report is up ends the game as on any other way out.
+// window asks), i3 (which keeps a window of nobody's behind a full-screen one), metacity and marco
+// (which stack a window that belongs to a full-screen one under it unless it is a dialog). A level
+// file cut short raises out of the frame when Start is chosen: the report shows over the game, on
+// the screen; after its OK the game is full screen again and takes keys, and Quit starts the exit
+// screen. A quit request while the report is up ends the game as on any other way out, also while
+// the user is on another of i3's workspaces, where the game's window is mapped but not viewable.
 #include "harness/FrameImage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Letterbox.h"
+#include "tests/support/PictureArea.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +40,10 @@ constexpr char kReportTitle[] = "Wyst\u0105pi\u0142 b\u0142\u0105d";
 // may come and go between two polls.
 constexpr auto kHold = 250ms;
 
-harness::FrameImage Golden(const std::string& name) {
+harness::FrameImage Golden(const std::string& name,
+                           const std::string& folder = VORBEL_GAME_GOLDEN_DIR) {
     harness::FrameImage picture;
-    EXPECT_TRUE(
-        harness::LoadPng(std::string(VORBEL_GAME_GOLDEN_DIR) + "/" + name + ".png", picture))
-        << name;
+    EXPECT_TRUE(harness::LoadPng(folder + "/" + name + ".png", picture)) << name;
     return picture;
 }
 
@@ -63,6 +65,9 @@ struct Desktop {
 };
 void PrintTo(const Desktop& desktop, std::ostream* out) {
     *out << desktop.name;
+}
+std::string DesktopName(const testing::TestParamInfo<Desktop>& info) {
+    return info.param.name;
 }
 
 class PlayError : public testing::TestWithParam<Desktop> {
@@ -99,9 +104,23 @@ protected:
         return mismatch;
     }
 
+    // Why the screen does not show the compact report where it is: its picture and its row of
+    // buttons as designed. A report stacked under the game is viewable all the same, but the screen
+    // shows the game there. Empty once it shows.
+    std::string ReportNotOnScreen(unsigned long report) {
+        const std::optional<ScreenWindow> place = server.Locate(report);
+        if (!place) {
+            return "the report is not shown";
+        }
+        const test_support::ScreenPicture shown = server.Capture(*place);
+        std::string why = test_support::AreaMismatch(shown, 0, 0, compact_, 0, 0, 72, 73);
+        return why.empty() ? test_support::AreaMismatch(shown, 0, 74, compact_, 0, 74, 451, 72)
+                           : why;
+    }
+
     // Shows the menu, after the intro (about 16 s; far longer on a loaded machine or in a
-    // sanitizer build), then chooses Start: the level file fails and the report comes up, and
-    // takes the keys while Return is still held.
+    // sanitizer build), then chooses Start: the level file fails and the report comes up on the
+    // screen, and takes the keys while Return is still held.
     std::optional<ScreenWindow> RaiseTheError() {
         const std::string menu = WaitForFullScreen(Golden("menu_start"), 180s);
         if (!menu.empty()) {
@@ -110,24 +129,67 @@ protected:
         }
         server.KeyDown("Return");
         std::optional<ScreenWindow> report = server.FindWindow(program.pid, kReportTitle, 30s);
+        std::string hidden;
         if (report && !WaitUntil([&] { return server.HasInputFocus(report->id); }, 30s)) {
             ADD_FAILURE() << "the report never has the keys";
+            report.reset();
+        } else if (report && !WaitUntil(
+                                 [&] {
+                                     hidden = ReportNotOnScreen(report->id);
+                                     return hidden.empty();
+                                 },
+                                 30s)) {
+            ADD_FAILURE() << "the screen does not show the report: " << hidden;
             report.reset();
         }
         server.KeyUp("Return");
         return report;
     }
 
+    // Return on the report's OK, which has the focus, hides it: the game has the keys again,
+    // without taking the Return still held for a press of its own (which would start the level
+    // again), and is full screen. Quit then ends it and starts the exit screen.
+    void CarryOnThenQuit(const ScreenWindow& report) {
+        ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(report.id); }, 30s));
+        server.KeyDown("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !server.Locate(report.id); }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(game->id); }, 30s));
+        std::this_thread::sleep_for(500ms); // frames that see the key held
+        server.KeyUp("Return");
+        ASSERT_EQ(WaitForFullScreen(Golden("menu_start"), 30s), "") << ReadFile(Output());
+        server.PressKey("Down", 50ms);
+        ASSERT_EQ(WaitForFullScreen(Golden("menu_info"), 30s), "") << ReadFile(Output());
+        server.PressKey("Down", 50ms);
+        ASSERT_EQ(WaitForFullScreen(Golden("menu_quit"), 30s), "") << ReadFile(Output());
+        server.PressKey("Return", kHold);
+        EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(Output());
+        EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
+    }
+
     XServer server{kScreenWidth, kScreenHeight, GetParam().windowManager};
     fs::path folder = GameWithBrokenLevel();
     StartedProgram program;
     std::optional<ScreenWindow> game;
+
+private:
+    const harness::FrameImage compact_ = Golden("compact", VORBEL_REPORT_GOLDEN_DIR);
 };
 
-const Desktop kDesktops[] = {{"bare", XServer::WindowManager::Off},
-                             {"matchbox", XServer::WindowManager::Matchbox},
-                             {"openbox", XServer::WindowManager::Openbox},
-                             {"i3", XServer::WindowManager::I3}};
+const Desktop kDesktops[] = {
+    {"bare", XServer::WindowManager::Off},          {"matchbox", XServer::WindowManager::Matchbox},
+    {"openbox", XServer::WindowManager::Openbox},   {"i3", XServer::WindowManager::I3},
+    {"metacity", XServer::WindowManager::Metacity}, {"marco", XServer::WindowManager::Marco}};
+
+// The report up, the user goes to i3's workspace 2: i3 unmaps the frames of the first one, and
+// the game's window and the report's stay mapped but are no longer viewable.
+class PlayErrorOnAnotherWorkspace : public PlayError {
+protected:
+    void LeaveForWorkspace2(const ScreenWindow& report) {
+        ASSERT_TRUE(server.I3Command("workspace 2"));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !server.Locate(game->id) && !server.Locate(report.id); }, 30s));
+    }
+};
 
 } // namespace
 
@@ -153,22 +215,7 @@ TEST_P(PlayError, TheReportShowsOverTheFullScreenGameWhichGoesOnAfterItsOk) {
             << "the report stays minimised";
     }
 
-    // Its OK button has the focus: Return hides it, and the game has the keys again, without
-    // taking the Return still held for a press of its own (which would start the level again).
-    ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(report->id); }, 30s));
-    server.KeyDown("Return");
-    ASSERT_TRUE(WaitUntil([&] { return !server.Locate(report->id); }, 30s));
-    ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(game->id); }, 30s));
-    std::this_thread::sleep_for(500ms); // frames that see the key held
-    server.KeyUp("Return");
-    ASSERT_EQ(WaitForFullScreen(Golden("menu_start"), 30s), "") << ReadFile(Output());
-    server.PressKey("Down", 50ms);
-    ASSERT_EQ(WaitForFullScreen(Golden("menu_info"), 30s), "") << ReadFile(Output());
-    server.PressKey("Down", 50ms);
-    ASSERT_EQ(WaitForFullScreen(Golden("menu_quit"), 30s), "") << ReadFile(Output());
-    server.PressKey("Return", kHold);
-    EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(Output());
-    EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
+    CarryOnThenQuit(*report);
 }
 
 TEST_P(PlayError, TheGameStaysFullScreenUnderTheOpenedReportWhichAQuitRequestEnds) {
@@ -193,7 +240,25 @@ TEST_P(PlayError, TheGameStaysFullScreenUnderTheOpenedReportWhichAQuitRequestEnd
     EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, PlayError, testing::ValuesIn(kDesktops),
-                         [](const testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, PlayError, testing::ValuesIn(kDesktops), DesktopName);
+
+// Hiding the report hands the focus back to the game, whose window the server then refuses it.
+TEST_P(PlayErrorOnAnotherWorkspace, AQuitRequestEndsTheGameAndStartsTheExitScreen) {
+    const std::optional<ScreenWindow> report = RaiseTheError();
+    ASSERT_TRUE(report) << ReadFile(Output());
+    LeaveForWorkspace2(*report);
+    EXPECT_EQ(program.EndOnTerminate(30s), 0) << ReadFile(Output());
+    EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
+}
+
+TEST_P(PlayErrorOnAnotherWorkspace, TheGameGoesOnAfterTheReportsOkBackOnItsWorkspace) {
+    const std::optional<ScreenWindow> report = RaiseTheError();
+    ASSERT_TRUE(report) << ReadFile(Output());
+    LeaveForWorkspace2(*report);
+    ASSERT_TRUE(server.I3Command("workspace 1"));
+    ASSERT_TRUE(WaitUntil([&] { return server.Locate(report->id).has_value(); }, 30s));
+    CarryOnThenQuit(*report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PlayErrorOnAnotherWorkspace,
+                         testing::Values(Desktop{"i3", XServer::WindowManager::I3}), DesktopName);

@@ -1,14 +1,19 @@
 // The game's full-screen window and window managers that do not behave as the common ones: one
-// that hangs and never shows the window, and one that starts while the game already runs.
+// that hangs and never shows the window, and one that starts while the game already runs. And the
+// window managers that run on a session bus of their own leave no process behind.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,7 +37,36 @@ pid_t StartGame(XServer& server, const fs::path& folder) {
                                       folder / "output.txt", server.Environment());
 }
 
+// The processes that pid started, and those that they started, and so on.
+std::vector<pid_t> DescendantsOf(pid_t pid) {
+    std::vector<pid_t> descendants = test_support::ChildrenOf(pid);
+    for (std::size_t i = 0; i < descendants.size(); ++i) {
+        const std::vector<pid_t> children = test_support::ChildrenOf(descendants[i]);
+        descendants.insert(descendants.end(), children.begin(), children.end());
+    }
+    return descendants;
+}
+
 } // namespace
+
+// The X server, the runner of the session bus, the bus and the window manager end with the
+// server: none stays behind, not even as a process nobody waited for.
+TEST(FullScreenWindow, AWindowManagerOnASessionBusEndsWithItsServerBusAndAll) {
+    for (const XServer::WindowManager windowManager :
+         {XServer::WindowManager::Metacity, XServer::WindowManager::Marco}) {
+        std::vector<pid_t> processes;
+        {
+            XServer server(640, 480, windowManager);
+            ASSERT_TRUE(server.Ready()) << server.Failure();
+            processes = DescendantsOf(::getpid());
+        }
+        EXPECT_GE(processes.size(), 4u);
+        for (const pid_t process : processes) {
+            EXPECT_FALSE(fs::exists("/proc/" + std::to_string(process)))
+                << "process " << process << " is left";
+        }
+    }
+}
 
 TEST(FullScreenWindow, AQuitRequestEndsTheGameWhoseWindowAHungWindowManagerNeverShows) {
     XServer server(1280, 1024, XServer::WindowManager::Hung);

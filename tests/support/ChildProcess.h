@@ -23,6 +23,9 @@ int WaitExitCode(pid_t pid);
 // The same within limit; a process still running then is killed and counts as -1.
 int WaitExitCode(pid_t pid, std::chrono::milliseconds limit);
 
+// The processes that pid started and has not yet waited for.
+std::vector<pid_t> ChildrenOf(pid_t pid);
+
 // True once the file exists, within limit.
 bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds limit);
 

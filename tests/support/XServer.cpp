@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,21 @@ void Stop(pid_t& pid) {
         WaitExitCode(pid, 5s);
         pid = -1;
     }
+}
+
+// Ends the process and the processes it started. A runner such as dbus-run-session does not
+// always wait for its bus and its program before it ends; this process takes them over meanwhile
+// and waits for them itself, as the system's first process may never do (not every container's
+// does), which would leave them as zombies for good.
+void StopWithItsChildren(pid_t& pid) {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const std::vector<pid_t> children = ChildrenOf(pid);
+    Stop(pid);
+    for (const pid_t child : children) {
+        ::kill(child, SIGTERM);
+        WaitExitCode(child, 5s);
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Reads the display number that Xvfb writes to the pipe once it listens.
@@ -62,7 +78,7 @@ XServer::~XServer() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
     }
-    Stop(windowManager_);
+    StopWithItsChildren(windowManager_);
     Stop(server_);
     if (!folder_.empty()) {
         std::filesystem::remove_all(folder_);
@@ -102,7 +118,7 @@ bool XServer::StartServer(int width, int height, Fonts fonts) {
 }
 
 bool XServer::StartWindowManager(WindowManager windowManager) {
-    const std::vector<std::string> environment{"DISPLAY=" + name_};
+    std::vector<std::string> environment{"DISPLAY=" + name_};
     std::string program;
     std::vector<std::string> arguments;
     switch (windowManager) {
@@ -129,6 +145,14 @@ bool XServer::StartWindowManager(WindowManager windowManager) {
         arguments = {"-c", folder_ + "/config"};
         break;
     }
+    case WindowManager::Metacity:
+    case WindowManager::Marco:
+        // Standalone, as outside their desktops, on a session bus that ends with them. Without
+        // the accessibility bridge, which would start a bus of its own that outlives them.
+        program = "/usr/bin/dbus-run-session";
+        arguments = {windowManager == WindowManager::Metacity ? "metacity" : "marco", "--replace"};
+        environment.emplace_back("NO_AT_BRIDGE=1");
+        break;
     }
     windowManager_ = StartProgram(program, arguments, "/", "/dev/null", environment);
     // The manager is in charge once it has announced itself on the root window.
@@ -185,6 +209,10 @@ bool Viewable(Display* display, Window window) {
 }
 
 } // namespace
+
+long XServer::Atom(const std::string& name) {
+    return static_cast<long>(XInternAtom(display_, name.c_str(), False));
+}
 
 std::vector<long> XServer::Property(unsigned long window, const std::string& name) {
     return ReadProperty<long>(display_, window, name, AnyPropertyType, 32);
@@ -286,6 +314,13 @@ void XServer::Minimise(unsigned long window) {
 void XServer::Xdotool(const std::vector<std::string>& arguments) {
     WaitExitCode(
         StartProgram("/usr/bin/xdotool", arguments, "/", "/dev/null", {"DISPLAY=" + name_}), 10s);
+}
+
+bool XServer::I3Command(const std::string& command) {
+    // i3-msg finds i3's socket named on the root window.
+    return WaitExitCode(
+               StartProgram("/usr/bin/i3-msg", {command}, "/", "/dev/null", {"DISPLAY=" + name_}),
+               10s) == 0;
 }
 
 void XServer::Focus(const ScreenWindow& window) {

@@ -34,11 +34,13 @@ public:
     // The core fonts the server offers: those installed on the machine (Xvfb's default font
     // path), or only its built-in ones, in which programs that draw text in core fonts find none.
     enum class Fonts { Installed, BuiltIn };
-    // The window manager that runs on the server: none (Off); matchbox, which gives every window a
-    // size of its own; openbox, which frames windows with caption buttons; i3, which tiles them and
-    // keeps a window that belongs to no other one behind a full-screen window; and a hung one,
-    // which takes every request to show, place or size a window and grants none.
-    enum class WindowManager { Off, Matchbox, Openbox, I3, Hung };
+    // The window manager that runs on the server: none (Off); matchbox, which gives every window
+    // but a dialog a size of its own; openbox, which frames windows with caption buttons; i3, which
+    // tiles them and keeps a window that belongs to no other one behind a full-screen window;
+    // metacity and marco, each with a session bus of its own, which stack a window that belongs to
+    // a full-screen one under it unless it is a dialog; and a hung one, which takes every request
+    // to show, place or size a window and grants none.
+    enum class WindowManager { Off, Matchbox, Openbox, I3, Metacity, Marco, Hung };
 
     // Starts Xvfb on a free display with one screen of width x height at 24 bits, and the window
     // manager on it once the server is up.
@@ -95,8 +97,12 @@ public:
     // Starts a window manager on a server that has none yet; false (and why in Failure) if it
     // did not take charge.
     bool StartWindowManager(WindowManager windowManager);
+    // Has i3 carry out command ("workspace 2"), as its key bindings do; false if it did not.
+    bool I3Command(const std::string& command);
     // The window takes the keyboard's input, as when a user clicks it.
     void Focus(const ScreenWindow& window);
+    // The server's atom of that name ("_NET_WM_WINDOW_TYPE_DIALOG"), as properties hold it.
+    long Atom(const std::string& name);
     // A property of 32-bit items of the window (empty when it has none).
     std::vector<long> Property(unsigned long window, const std::string& name);
 
