@@ -55,6 +55,10 @@ bool SdlBackend::Ready() {
     if (!tried_) {
         tried_ = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // A click on a window that the focus has just come to is a click, as on the system's own
+        // desktop: SDL drops a press that it reads within 10 ms of the focus, which a busy program
+        // reads together however far apart they came.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // A window's surface is the display's own, not a GL texture in disguise (which has the GL
         // renderer's fault after a resize, see MakeRenderer); a display without one gives none.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
