@@ -1,5 +1,6 @@
 #include "platform/window/SdlBackend.h"
 
+#include "platform/window/LoadedLibraries.h"
 #include "platform/window/SdlVideo.h"
 #include "platform/window/SdlWayland.h"
 #include "platform/window/X11Window.h"
@@ -36,19 +37,35 @@ static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
 }
 
 SdlBackend::~SdlBackend() {
+    CloseDisplay();
+}
+
+void SdlBackend::CloseDisplay() {
     for (auto& [handle, w] : windows_) {
-        if (w.texture != nullptr) {
-            SDL_DestroyTexture(w.texture);
-        }
-        SDL_DestroyRenderer(w.renderer);
-        SDL_DestroyWindow(w.window);
+        Destroy(w);
     }
+    windows_.clear();
+    focused_ = nullptr;
     for (auto& [pointer, cursor] : cursors_) {
         SDL_FreeCursor(cursor);
     }
+    cursors_.clear();
+    // SDL closes its connection to the display, which ends the GL driver's threads there, and
+    // the driver is unloaded with it.
     if (ready_) {
+        KeepLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    tried_ = false;
+    ready_ = false;
+}
+
+void SdlBackend::Destroy(Window& w) {
+    if (w.texture != nullptr) {
+        SDL_DestroyTexture(w.texture);
+    }
+    SDL_DestroyRenderer(w.renderer);
+    SDL_DestroyWindow(w.window);
 }
 
 bool SdlBackend::Ready() {
@@ -135,11 +152,7 @@ void SdlBackend::DestroyWindow(HWND window) {
     if (w == nullptr) {
         return;
     }
-    if (w->texture != nullptr) {
-        SDL_DestroyTexture(w->texture);
-    }
-    SDL_DestroyRenderer(w->renderer);
-    SDL_DestroyWindow(w->window);
+    Destroy(*w);
     windows_.erase(window);
     if (focused_ == window) {
         focused_ = nullptr;

@@ -1,6 +1,8 @@
 // The SDL window backend in this process, on an X server of the test's own with no window
-// manager: what reaches a window when the program reads its events late, as a busy one does.
+// manager: a click that a busy program reads late reaches its window, and nothing of the window
+// system runs on once the display is closed.
 #include "platform/window/WindowBackend.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -51,23 +55,49 @@ struct Events {
     }
 };
 
+// The threads this process runs now.
+long ThreadCount() {
+    const std::filesystem::directory_iterator threads("/proc/self/task");
+    return std::distance(begin(threads), end(threads));
+}
+
+// The backend starts SDL's video part on the test's server, and closes it at the end, before the
+// server ends: the next test opens its own.
+class SdlBackendOnX11 : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Ready()) << server.Failure();
+        ::setenv("DISPLAY", server.Name().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void TearDown() override { backend.CloseDisplay(); }
+
+    // A shown window of 200 x 100, once it has the focus.
+    HWND ShowWindow(bool fullScreen) {
+        platform::WindowDesc desc;
+        desc.title = kTitle;
+        desc.clientWidth = 200;
+        desc.clientHeight = 100;
+        desc.fullScreen = fullScreen;
+        const HWND window = backend.CreateWindow(desc);
+        if (window != nullptr) {
+            backend.ShowWindow(window, true);
+            events.ReadUntil([&] { return backend.HasFocus(window); }, 30s);
+        }
+        return window;
+    }
+
+    XServer server{640, 480};
+    platform::WindowBackend& backend = platform::CurrentBackend();
+    Events events{backend, {}};
+};
+
 } // namespace
 
-TEST(SdlBackendOnX11, AClickReadTogetherWithTheFocusThatCameBeforeItReachesTheWindow) {
-    XServer server(640, 480);
-    ASSERT_TRUE(server.Ready()) << server.Failure();
-    ::setenv("DISPLAY", server.Name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    platform::WindowBackend& backend = platform::CurrentBackend();
-    platform::WindowDesc desc;
-    desc.title = kTitle;
-    desc.clientWidth = 200;
-    desc.clientHeight = 100;
-    const HWND window = backend.CreateWindow(desc);
+TEST_F(SdlBackendOnX11, AClickReadTogetherWithTheFocusThatCameBeforeItReachesTheWindow) {
+    const HWND window = ShowWindow(false);
     ASSERT_NE(window, nullptr) << backend.Failure();
-    backend.ShowWindow(window, true);
-    Events events{backend, {}};
-    ASSERT_TRUE(events.ReadUntil([&] { return backend.HasFocus(window); }, 30s));
+    ASSERT_TRUE(backend.HasFocus(window));
     const std::optional<ScreenWindow> shown = server.FindWindow(::getpid(), kTitle, 30s);
     ASSERT_TRUE(shown);
     server.MovePointer(*shown, 50, 40);
@@ -88,5 +118,21 @@ TEST(SdlBackendOnX11, AClickReadTogetherWithTheFocusThatCameBeforeItReachesTheWi
     EXPECT_EQ(press->x, 50);
     EXPECT_EQ(press->y, 40);
     EXPECT_TRUE(backend.HasFocus(window));
-    backend.DestroyWindow(window);
+}
+
+// A full-screen window's renderer may be a GL driver's, which runs threads of its own (Mesa's
+// software one on this server): once the display is closed none of them is left.
+TEST_F(SdlBackendOnX11, AClosedDisplayLeavesNoThreadOfTheWindowSystemRunning) {
+    const long before = ThreadCount();
+    const HWND window = ShowWindow(true);
+    ASSERT_NE(window, nullptr) << backend.Failure();
+    const std::vector<uint32_t> frame(200 * 100, 0xFF336699u);
+    backend.Present(window, frame.data(), 200, 100, 200, false);
+    const long running = ThreadCount();
+    backend.CloseDisplay();
+    EXPECT_TRUE(test_support::WaitUntil([&] { return ThreadCount() == before; }, 10s))
+        << before << " threads before the window, " << running << " with it, " << ThreadCount()
+        << " once the display is closed";
+    // A window made later opens the display again.
+    EXPECT_NE(ShowWindow(false), nullptr) << backend.Failure();
 }
