@@ -50,14 +50,16 @@ void SdlBackend::CloseDisplay() {
         SDL_FreeCursor(cursor);
     }
     cursors_.clear();
-    // SDL closes its connection to the display, which ends the GL driver's threads there, and
-    // the driver is unloaded with it.
-    if (ready_) {
+    // SDL closes its connection to an X display, which ends the GL driver's threads there, and
+    // the driver is unloaded with it. On Wayland SDL 2.26 loses memory of its own when its video
+    // part ends (773 bytes, for every program): the display stays open there.
+    const char* driver = ready_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
         KeepLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        tried_ = false;
+        ready_ = false;
     }
-    tried_ = false;
-    ready_ = false;
 }
 
 void SdlBackend::Destroy(Window& w) {
