@@ -1,5 +1,6 @@
 #include "platform/window/SdlBackend.h"
 
+#include "platform/window/LoadedLibraries.h"
 #include "platform/window/SdlVideo.h"
 #include "platform/window/SdlWayland.h"
 #include "platform/window/X11Window.h"
@@ -35,25 +36,47 @@ static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
 }
 
 SdlBackend::~SdlBackend() {
+    CloseDisplay();
+}
+
+void SdlBackend::CloseDisplay() {
     for (auto& [handle, w] : windows_) {
-        if (w.texture != nullptr) {
-            SDL_DestroyTexture(w.texture);
-        }
-        SDL_DestroyRenderer(w.renderer);
-        SDL_DestroyWindow(w.window);
+        Destroy(w);
     }
+    windows_.clear();
+    focused_ = nullptr;
     for (auto& [pointer, cursor] : cursors_) {
         SDL_FreeCursor(cursor);
     }
-    if (ready_) {
+    cursors_.clear();
+    // SDL closes its connection to an X display, which ends the GL driver's threads there, and
+    // the driver is unloaded with it. On Wayland SDL 2.26 loses memory of its own when its video
+    // part ends (773 bytes, for every program): the display stays open there.
+    const char* driver = ready_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        KeepLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        tried_ = false;
+        ready_ = false;
     }
+}
+
+void SdlBackend::Destroy(Window& w) {
+    if (w.texture != nullptr) {
+        SDL_DestroyTexture(w.texture);
+    }
+    SDL_DestroyRenderer(w.renderer);
+    SDL_DestroyWindow(w.window);
 }
 
 bool SdlBackend::Ready() {
     if (!tried_) {
         tried_ = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // A click on a window that the focus has just come to is a click, as on the system's own
+        // desktop: SDL drops a press that it reads within 10 ms of the focus, which a busy program
+        // reads together however far apart they came.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // A window's surface is the display's own, not a GL texture in disguise (which has the GL
         // renderer's fault after a resize, see MakeRenderer); a display without one gives none.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -130,11 +153,7 @@ void SdlBackend::DestroyWindow(HWND window) {
     }
     const HWND owner = w->desc.owner;
     const bool focusToOwner = w->shown && FocusGoesToOwner(window, *w);
-    if (w->texture != nullptr) {
-        SDL_DestroyTexture(w->texture);
-    }
-    SDL_DestroyRenderer(w->renderer);
-    SDL_DestroyWindow(w->window);
+    Destroy(*w);
     windows_.erase(window);
     if (focused_ == window) {
         focused_ = nullptr;

@@ -43,6 +43,7 @@ public:
     void SetPointer(HWND window, Pointer pointer) override;
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;
+    void CloseDisplay() override;
 
     // SDL's video part is running on a display (false when it could not start).
     bool Ready();
@@ -65,6 +66,7 @@ private:
         bool activateWhenShown = false; // asked to show on X11, not yet shown
     };
     Window* Find(HWND window);
+    static void Destroy(Window& w);
     // Raises a window that was just shown and gives it the focus where nobody else does.
     void Activate(Window& w);
     // Names the window's owner (from its description) where its window system keeps it: on X11 on
