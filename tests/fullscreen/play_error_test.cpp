@@ -36,9 +36,6 @@ namespace {
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr char kReportTitle[] = "Wyst\u0105pi\u0142 b\u0142\u0105d";
-// The menu reads Return from the key state polled at each frame: a key held shorter than a frame
-// may come and go between two polls.
-constexpr auto kHold = 250ms;
 
 harness::FrameImage Golden(const std::string& name,
                            const std::string& folder = VORBEL_GAME_GOLDEN_DIR) {
@@ -161,8 +158,11 @@ protected:
         ASSERT_EQ(WaitForFullScreen(Golden("menu_info"), 30s), "") << ReadFile(Output());
         server.PressKey("Down", 50ms);
         ASSERT_EQ(WaitForFullScreen(Golden("menu_quit"), 30s), "") << ReadFile(Output());
-        server.PressKey("Return", kHold);
+        // The menu takes Return at its next frame, and only while the key is still held: a slow
+        // frame may come after a short press has gone.
+        server.KeyDown("Return");
         EXPECT_EQ(program.ExitCode(30s), 0) << ReadFile(Output());
+        server.KeyUp("Return");
         EXPECT_TRUE(test_support::WaitForFile(folder / "exit-screen-started", 10s));
     }
 
