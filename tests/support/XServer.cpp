@@ -302,7 +302,7 @@ bool XServer::HasInputFocus(unsigned long window) {
 }
 
 bool XServer::Offers(unsigned long window, const std::string& action) {
-    const auto wanted = static_cast<long>(XInternAtom(display_, action.c_str(), False));
+    const long wanted = Atom(action);
     const std::vector<long> actions = Property(window, "_NET_WM_ALLOWED_ACTIONS");
     return std::find(actions.begin(), actions.end(), wanted) != actions.end();
 }
@@ -311,16 +311,18 @@ void XServer::Minimise(unsigned long window) {
     Xdotool({"windowminimize", std::to_string(window)});
 }
 
+int XServer::RunClient(const std::string& program, const std::vector<std::string>& arguments) {
+    return WaitExitCode(StartProgram(program, arguments, "/", "/dev/null", {"DISPLAY=" + name_}),
+                        10s);
+}
+
 void XServer::Xdotool(const std::vector<std::string>& arguments) {
-    WaitExitCode(
-        StartProgram("/usr/bin/xdotool", arguments, "/", "/dev/null", {"DISPLAY=" + name_}), 10s);
+    RunClient("/usr/bin/xdotool", arguments);
 }
 
 bool XServer::I3Command(const std::string& command) {
     // i3-msg finds i3's socket named on the root window.
-    return WaitExitCode(
-               StartProgram("/usr/bin/i3-msg", {command}, "/", "/dev/null", {"DISPLAY=" + name_}),
-               10s) == 0;
+    return RunClient("/usr/bin/i3-msg", {command}) == 0;
 }
 
 void XServer::Focus(const ScreenWindow& window) {

@@ -110,6 +110,8 @@ private:
     bool StartServer(int width, int height, Fonts fonts);
     // Runs xdotool on this server and waits for it.
     void Xdotool(const std::vector<std::string>& arguments);
+    // Runs a client program on this server and waits for it (10 s at most); its exit code.
+    int RunClient(const std::string& program, const std::vector<std::string>& arguments);
 
     pid_t server_ = -1, windowManager_ = -1;
     std::string name_;   // ":N"
