@@ -20,6 +20,14 @@ if(VORBEL_SANITIZE)
         $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     target_link_options(vorbel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(VORBEL_SANITIZE OR VORBEL_FUZZ)
+    # The sanitizer run time's defaults (cmake/SanitizerOptions.cpp), compiled once and linked
+    # into every program, so that they hold however a program is started.
+    add_library(vorbel_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+    target_compile_options(vorbel_sanitizer_options PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_sources(vorbel_options INTERFACE
+        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:vorbel_sanitizer_options>>)
+endif()
 
 # vorbel_add_areas([FOLDER...]): adds the named sub-folders of the current folder in that order, or
 # every sub-folder in name order when none is named; a folder without a CMakeLists.txt is left out.
