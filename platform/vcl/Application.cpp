@@ -174,8 +174,6 @@ void TApplication::Run() {
         }
     }
     DestroyForms();
-    // The application ends here: nothing of the window system may run on into the program's exit.
-    CurrentBackend().CloseDisplay();
 }
 
 std::string TApplication::ExeName() const {

@@ -1,6 +1,5 @@
 #include "platform/window/SdlBackend.h"
 
-#include "platform/window/LoadedLibraries.h"
 #include "platform/window/SdlVideo.h"
 #include "platform/window/SdlWayland.h"
 #include "platform/window/X11Window.h"
@@ -36,28 +35,14 @@ static SDL_Renderer* MakeRenderer(SDL_Window* window, bool fullScreen) {
 }
 
 SdlBackend::~SdlBackend() {
-    CloseDisplay();
-}
-
-void SdlBackend::CloseDisplay() {
     for (auto& [handle, w] : windows_) {
         Destroy(w);
     }
-    windows_.clear();
-    focused_ = nullptr;
     for (auto& [pointer, cursor] : cursors_) {
         SDL_FreeCursor(cursor);
     }
-    cursors_.clear();
-    // SDL closes its connection to an X display, which ends the GL driver's threads there, and
-    // the driver is unloaded with it. On Wayland SDL 2.26 loses memory of its own when its video
-    // part ends (773 bytes, for every program): the display stays open there.
-    const char* driver = ready_ ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
-        KeepLoadedLibraries();
+    if (ready_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        tried_ = false;
-        ready_ = false;
     }
 }
 

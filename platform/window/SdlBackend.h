@@ -43,7 +43,6 @@ public:
     void SetPointer(HWND window, Pointer pointer) override;
     void ShowMessageBox(HWND window, const std::string& title, const std::string& text,
                         bool error) override;
-    void CloseDisplay() override;
 
     // SDL's video part is running on a display (false when it could not start).
     bool Ready();

@@ -121,10 +121,6 @@ public:
         (void)window;
         (void)pointer;
     }
-    // Ends every window and, on X11, the connection to the display, and with them the threads that
-    // the window system's libraries run (a GL driver's): a program that is ending has none left
-    // starting or ending while its exit runs. A window made later opens the display again.
-    virtual void CloseDisplay() {}
     // A modal message box with one OK button, owned by window (may be nullptr); returns when it is
     // dismissed, or when the program is asked to quit, which stays queued. Texts UTF-8.
     virtual void ShowMessageBox(HWND window, const std::string& title, const std::string& text,

@@ -1,8 +1,7 @@
 // The SDL window backend in this process, on an X server of the test's own with no window
-// manager: a click that a busy program reads late reaches its window, nothing of the window system
-// runs on once the display is closed, and a window that belongs to another is its dialog.
+// manager: a click that a busy program reads late reaches its window, and a window that belongs
+// to another is its dialog.
 #include "platform/window/WindowBackend.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +10,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,31 +54,34 @@ struct Events {
     }
 };
 
-// The threads this process runs now.
-long ThreadCount() {
-    const std::filesystem::directory_iterator threads("/proc/self/task");
-    return std::distance(begin(threads), end(threads));
-}
-
-// The backend starts SDL's video part on the test's server, and closes it at the end, before the
-// server ends: the next test opens its own.
+// SDL's video part starts once per process: the tests share one server, and each test's windows
+// end with it.
 class SdlBackendOnX11 : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Ready()) << server.Failure();
-        ::setenv("DISPLAY", server.Name().c_str(), 1);
+    static void SetUpTestSuite() {
+        shared = std::make_unique<XServer>(640, 480);
+        ::setenv("DISPLAY", shared->Name().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    void TearDown() override { backend.CloseDisplay(); }
+    void SetUp() override { ASSERT_TRUE(server.Ready()) << server.Failure(); }
+    void TearDown() override {
+        for (const HWND window : made) {
+            backend.DestroyWindow(window);
+        }
+    }
 
+    HWND Create(const platform::WindowDesc& desc) {
+        const HWND window = backend.CreateWindow(desc);
+        made.push_back(window);
+        return window;
+    }
     // A shown window of 200 x 100, once it has the focus.
-    HWND ShowWindow(bool fullScreen) {
+    HWND ShowWindow() {
         platform::WindowDesc desc;
         desc.title = kTitle;
         desc.clientWidth = 200;
         desc.clientHeight = 100;
-        desc.fullScreen = fullScreen;
-        const HWND window = backend.CreateWindow(desc);
+        const HWND window = Create(desc);
         if (window != nullptr) {
             backend.ShowWindow(window, true);
             events.ReadUntil([&] { return backend.HasFocus(window); }, 30s);
@@ -88,15 +89,17 @@ protected:
         return window;
     }
 
-    XServer server{640, 480};
+    static inline std::unique_ptr<XServer> shared;
+    XServer& server = *shared;
     platform::WindowBackend& backend = platform::CurrentBackend();
     Events events{backend, {}};
+    std::vector<HWND> made;
 };
 
 } // namespace
 
 TEST_F(SdlBackendOnX11, AClickReadTogetherWithTheFocusThatCameBeforeItReachesTheWindow) {
-    const HWND window = ShowWindow(false);
+    const HWND window = ShowWindow();
     ASSERT_NE(window, nullptr) << backend.Failure();
     ASSERT_TRUE(backend.HasFocus(window));
     const std::optional<ScreenWindow> shown = server.FindWindow(::getpid(), kTitle, 30s);
@@ -121,23 +124,6 @@ TEST_F(SdlBackendOnX11, AClickReadTogetherWithTheFocusThatCameBeforeItReachesThe
     EXPECT_TRUE(backend.HasFocus(window));
 }
 
-// A full-screen window's renderer may be a GL driver's, which runs threads of its own (Mesa's
-// software one on this server): once the display is closed none of them is left.
-TEST_F(SdlBackendOnX11, AClosedDisplayLeavesNoThreadOfTheWindowSystemRunning) {
-    const long before = ThreadCount();
-    const HWND window = ShowWindow(true);
-    ASSERT_NE(window, nullptr) << backend.Failure();
-    const std::vector<uint32_t> frame(200 * 100, 0xFF336699u);
-    backend.Present(window, frame.data(), 200, 100, 200, false);
-    const long running = ThreadCount();
-    backend.CloseDisplay();
-    EXPECT_TRUE(test_support::WaitUntil([&] { return ThreadCount() == before; }, 10s))
-        << before << " threads before the window, " << running << " with it, " << ThreadCount()
-        << " once the display is closed";
-    // A window made later opens the display again.
-    EXPECT_NE(ShowWindow(false), nullptr) << backend.Failure();
-}
-
 // A window that belongs to another is named its owner's, and a dialog, whenever it is given the
 // owner: window managers read both when the window is mapped, and SDL types every window as a
 // normal one. The owner is told at the window's creation, or later by a restyle, before the window
@@ -147,7 +133,7 @@ TEST_F(SdlBackendOnX11, AWindowThatBelongsToAnotherIsItsDialog) {
     desc.title = "owner";
     desc.clientWidth = 64;
     desc.clientHeight = 48;
-    const HWND owner = backend.CreateWindow(desc);
+    const HWND owner = Create(desc);
     ASSERT_NE(owner, nullptr) << backend.Failure();
     backend.ShowWindow(owner, true);
     const std::optional<ScreenWindow> ownerShown = server.FindWindow(::getpid(), "owner", 30s);
@@ -160,7 +146,7 @@ TEST_F(SdlBackendOnX11, AWindowThatBelongsToAnotherIsItsDialog) {
         platform::WindowDesc owned = desc;
         owned.title = title;
         owned.owner = told == Told::AtCreation ? owner : nullptr;
-        const HWND window = backend.CreateWindow(owned);
+        const HWND window = Create(owned);
         ASSERT_NE(window, nullptr) << backend.Failure();
         owned.owner = owner;
         if (told == Told::BeforeShown) {
