@@ -1,6 +1,7 @@
 # Shared compile settings for every target of the project.
+set(VORBEL_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 add_library(vorbel_options INTERFACE)
-target_compile_options(vorbel_options INTERFACE -Wall -Wextra -Wpedantic -Werror
+target_compile_options(vorbel_options INTERFACE ${VORBEL_WARNINGS}
     $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>
     # GCC 12 reports these from inside the standard library's inlined copies at -O2, on code that
     # is correct; the sanitizer build checks the real thing.
@@ -24,7 +25,9 @@ if(VORBEL_SANITIZE OR VORBEL_FUZZ)
     # The sanitizer run time's defaults (cmake/SanitizerOptions.cpp), compiled once and linked
     # into every program, so that they hold however a program is started.
     add_library(vorbel_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
-    target_compile_options(vorbel_sanitizer_options PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    # Not vorbel_options: the run time calls the hook before it has started, so it stays
+    # uninstrumented.
+    target_compile_options(vorbel_sanitizer_options PRIVATE ${VORBEL_WARNINGS})
     target_sources(vorbel_options INTERFACE
         $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:vorbel_sanitizer_options>>)
 endif()
