@@ -1,6 +1,6 @@
 #pragma once
 // The hero: the one drawing behind its sprite frames and its appearances on the screens.
-#include "content/generator/Canvas.h"
+#include "content/canvas/Canvas.h"
 
 namespace content {
 

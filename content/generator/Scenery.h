@@ -2,7 +2,7 @@
 // Shared pieces of the demo's look: skies and hills.
 #include <cstdint>
 
-#include "content/generator/Canvas.h"
+#include "content/canvas/Canvas.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/generator/Canvas.h"
+#include "content/canvas/Canvas.h"
 #include "content/generator/Output.h"
 
 namespace content {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/generator/Canvas.h"
+#include "content/canvas/Canvas.h"
 
 struct _TTF_Font;
 

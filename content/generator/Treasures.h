@@ -1,6 +1,6 @@
 #pragma once
 // The three treasures of every level, as the level shows them and the head-up display lists them.
-#include "content/generator/Canvas.h"
+#include "content/canvas/Canvas.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "content/generator/Canvas.h"
+#include "content/canvas/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
