@@ -159,6 +159,8 @@ public:
     uint32_t PixelARGB(int x, int y) const;
     TColor Pixel(int x, int y) const { return ARGBToColor(PixelARGB(x, y)); }
     void SetPixel(int x, int y, TColor color);
+    // An ARGB colour laid over the pixel as far as its alpha covers it (the surface must be set).
+    void Blend(int x, int y, uint32_t argb);
 
     void FillRect(const TRect& rect);               // with the brush
     void FrameRect(const TRect& rect);              // one pixel, in the brush colour
@@ -178,7 +180,6 @@ public:
     void StretchDraw(const TRect& rect, TGraphic* graphic);
 
 private:
-    void Blend(int x, int y, uint32_t argb);
     void HLine(int x1, int x2, int y, uint32_t argb);
     void Plot(int x, int y, uint32_t argb);
 

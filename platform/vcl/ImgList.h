@@ -17,6 +17,7 @@ public:
     bool ShareImages = false;
     HIMAGELIST Handle = nullptr;
 
-    // Draws image index with its top-left corner at x, y; a disabled look greys it.
+    // Draws image index with its top-left corner at x, y, laid over the canvas by its alpha; a
+    // disabled look greys it.
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
 };

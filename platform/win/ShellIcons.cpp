@@ -1,7 +1,10 @@
 #include "platform/win/ShellIcons.h"
 
+#include "platform/win/IconGroup.h"
 #include "platform/win/PathResolver.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -56,6 +59,25 @@ std::vector<uint32_t> Draw(Icon icon) {
     return p;
 }
 
+// A file's own icon is the first image of its first icon group at the list's size, or the
+// image nearest that size sampled down or up to it.
+std::vector<uint32_t> SmallIconOf(const platform::IconGroup& group, int size) {
+    const auto distance = [size](const platform::IconImage& image) {
+        return std::abs(image.width - size) + std::abs(image.height - size);
+    };
+    const platform::IconImage& image =
+        *std::min_element(group.images.begin(), group.images.end(),
+                          [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(size * size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            pixels[static_cast<std::size_t>(y * size + x)] = image.argb[static_cast<std::size_t>(
+                y * image.height / size * image.width + x * image.width / size)];
+        }
+    }
+    return pixels;
+}
+
 SystemImageList& TheList() {
     static SystemImageList list;
     return list;
@@ -67,6 +89,15 @@ SystemImageList::SystemImageList() {
     for (Icon icon : {kFolder, kProgram, kLibrary, kFile}) {
         icons_.push_back(Draw(icon));
     }
+}
+
+int SystemImageList::Add(const std::vector<uint32_t>& pixels) {
+    const auto known = std::find(icons_.begin(), icons_.end(), pixels);
+    if (known != icons_.end()) {
+        return static_cast<int>(known - icons_.begin());
+    }
+    icons_.push_back(pixels);
+    return Count() - 1;
 }
 
 uintptr_t SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileInfo, UINT uFlags) {
@@ -85,9 +116,11 @@ uintptr_t SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileIn
     if (stat(platform::ResolvePath(name).c_str(), &st) != 0) {
         return 0;
     }
-    Icon icon = kFile;
+    int icon = kFile;
     if (S_ISDIR(st.st_mode)) {
         icon = kFolder;
+    } else if (const std::optional<platform::IconGroup> group = platform::LoadIconGroup(name, "")) {
+        icon = TheList().Add(SmallIconOf(*group, TheList().Size()));
     } else if (name.find(".so") != std::string::npos) {
         icon = kLibrary;
     } else if ((st.st_mode & S_IXUSR) != 0) {

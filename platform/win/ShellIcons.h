@@ -1,5 +1,6 @@
 // The shell's small file icons: one system image list of 16 x 16 icons (a folder, a program,
-// a library and a plain file), and the index that fits a file.
+// a library and a plain file, then the icons of the files that carry one), and the index that
+// fits a file.
 #pragma once
 
 #include "platform/base/WinTypes.h"
@@ -16,6 +17,9 @@ public:
     const uint32_t* Pixels(int index) const {
         return icons_.at(static_cast<std::size_t>(index)).data();
     }
+    // The index of an icon of Size() x Size() pixels: the one the list holds already, else a new
+    // one at its end.
+    int Add(const std::vector<uint32_t>& pixels);
 
 private:
     std::vector<std::vector<uint32_t>> icons_;

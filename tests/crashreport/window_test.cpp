@@ -2,6 +2,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Fonts.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/IconGroup.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/support/GoldenImage.h"
@@ -9,6 +10,7 @@
 #include "tools/Zent/FKerrowAdvExceptFrm.h"
 
 #include <SDL_scancode.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -275,6 +277,49 @@ TEST_F(ReportWindow, DetailsOpenOncePerWindowWithItsPages) {
     ExpectGolden("expanded_callstack", script.captures["expanded_callstack"]);
     ExpectGolden("expanded_modules", script.captures["expanded_modules"]);
     ExpectGolden("expanded_additional", script.captures["expanded_additional"]);
+}
+
+// A program file that carries icons shows its first one at the list's size in its row; the
+// staged game carries its own.
+TEST_F(ReportWindow, TheModulesPageShowsTheGamesIconInItsRow) {
+    const std::string dist = std::getenv("VORBEL_DIST_DIR"); // set by the test main
+    const std::optional<platform::IconGroup> icon =
+        platform::LoadIconGroup(dist + "/vorbel.dll", "MAINICON");
+    ASSERT_TRUE(icon);
+    const auto small = std::find_if(icon->images.begin(), icon->images.end(),
+                                    [](const auto& image) { return image.width == 16; });
+    ASSERT_NE(small, icon->images.end());
+    watcher_->Modules = {{.Handle = reinterpret_cast<HMODULE>(0x00400000),
+                          .Name = "vorbel.dll",
+                          .Path = dist + "/"}};
+    Script script(backend_);
+    script.steps = {script.Click([](TKerrowAdvExceptFrm& f) { return CentreOf(f.Button2); }),
+                    Script::Nothing(),
+                    script.Click([](TKerrowAdvExceptFrm& f) { return TabCentre(f, 2); }),
+                    Script::Nothing(), script.Capture("modules")};
+    script.Attach(*form_);
+    form_->ShowExceptionInfo(error_);
+    const Frame& shown = script.captures["modules"];
+    const TRect cell = form_->ModulesGrid->CellRect(0, 1);
+    const TPoint corner = form_->ModulesGrid->ClientToForm(Point(cell.Left + 4, cell.Top));
+    const uint32_t background = ColorToARGB(0xCCFFCC);
+    int partial = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t want = small->argb[static_cast<std::size_t>(y * 16 + x)];
+            const uint32_t got = shown.argb.at(
+                static_cast<std::size_t>((corner.Y + y) * shown.width + corner.X + x));
+            const uint32_t alpha = want >> 24;
+            if (alpha == 255) {
+                EXPECT_EQ(got, want) << x << ", " << y;
+            } else if (alpha == 0) {
+                EXPECT_EQ(got, background) << x << ", " << y;
+            } else {
+                partial += got != background && got != (want | 0xFF000000u) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(partial, 0) << "smoothed edges laid over the cell";
 }
 
 TEST_F(ReportWindow, TabsOutsideTheFourPagesChangeNothing) {
