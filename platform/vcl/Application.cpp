@@ -1,6 +1,7 @@
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyState.h"
+#include "platform/win/IconGroup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -182,6 +183,18 @@ std::string TApplication::ExeName() const {
 
 HWND TApplication::Handle() const {
     return mainForm_ != nullptr ? mainForm_->handle_ : nullptr;
+}
+
+std::shared_ptr<const std::vector<platform::IconImage>> TApplication::Icon() {
+    if (!iconRead_) {
+        iconRead_ = true;
+        if (std::optional<platform::IconGroup> group =
+                platform::LoadIconGroup(ExeName(), "MAINICON")) {
+            icon_ =
+                std::make_shared<const std::vector<platform::IconImage>>(std::move(group->images));
+        }
+    }
+    return icon_;
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {

@@ -56,6 +56,7 @@ platform::WindowDesc TForm::Describe() const {
     desc.background = ColorToARGB(Color());
     // Every other form belongs to the main form, as on the system's own desktop.
     desc.owner = this == Application->MainForm() ? nullptr : Application->Handle();
+    desc.icon = Application->Icon();
     return desc;
 }
 

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,9 @@ public:
     std::string ExeName() const;
     // The application's window handle (the main form's window, nullptr before it has one).
     HWND Handle() const;
+    // The icon every form's window shows: the group "MAINICON" of the executable's file, read when
+    // a window first asks for it (nullptr when the file carries none).
+    std::shared_ptr<const std::vector<platform::IconImage>> Icon();
 
     TIdleEvent OnIdle;
     TExceptionEvent OnException;
@@ -214,6 +218,8 @@ private:
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     bool terminated_ = false;
+    bool iconRead_ = false;
+    std::shared_ptr<const std::vector<platform::IconImage>> icon_;
 };
 
 // The screen: the desktop of the window backend.

@@ -128,6 +128,7 @@ HWND SdlBackend::CreateWindow(const WindowDesc& desc) {
     ApplyScaling(w);
     ApplyBorderIcons(w);
     ApplyOwner(w);
+    ApplyIcon(w);
     return handle;
 }
 
@@ -365,6 +366,13 @@ void SdlBackend::ApplyBorderIcons(const Window& w) {
     }
 }
 
+void SdlBackend::ApplyIcon(const Window& w) {
+    // SDL 2.26 sets no icon on Wayland, and only one image on X11.
+    if (w.desc.icon != nullptr) {
+        X11SetIcon(w.window, *w.desc.icon);
+    }
+}
+
 bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
     event = InputEvent{};
     using Kind = InputEvent::Kind;
@@ -578,6 +586,14 @@ void SdlBackend::SetFullScreen(HWND window, bool fullScreen) {
     }
     SDL_DestroyRenderer(w->renderer);
     w->renderer = MakeRenderer(w->window, fullScreen);
+    // On X11 SDL makes the window anew for the GL renderer, and the new one has only what SDL
+    // keeps of the old.
+    if (X11WindowOf(w->window) != w->xWindow) {
+        w->xWindow = X11WindowOf(w->window);
+        ApplyBorderIcons(*w);
+        ApplyOwner(*w);
+        ApplyIcon(*w);
+    }
     w->vsync = -1;
     if (w->renderer != nullptr) {
         ApplyScaling(*w);

@@ -81,6 +81,7 @@ private:
     bool Translate(const SDL_Event& sdl, InputEvent& event);
     void ApplyScaling(Window& w);
     void ApplyBorderIcons(const Window& w);
+    void ApplyIcon(const Window& w);
     // Asks for the window's client size; the window manager may give another.
     void RequestClientSize(Window& w);
     // A sizeable window takes the size its window manager gave it, as a user's resize.

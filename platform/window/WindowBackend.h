@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/window/IconImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,9 @@ struct WindowDesc {
     // What the window shows outside its client area, where a window manager made it larger than
     // asked (ARGB); a full-screen window's bands are black.
     uint32_t background = 0xFF000000u;
+    // The program's icon at every size it has, from which a task bar and a window switcher each
+    // take the one that fits them (nullptr: none). Set when the window is made.
+    std::shared_ptr<const std::vector<IconImage>> icon;
 };
 
 // The mouse pointer's shape over a window's client area.

@@ -144,6 +144,25 @@ void X11SetOwner(SDL_Window* window, SDL_Window* owner) {
     XFlush(display);
 }
 
+void X11SetIcon(SDL_Window* window, const std::vector<IconImage>& images) {
+    const std::optional<X11Handles> x11 = HandlesOf(window);
+    if (!x11 || images.empty()) {
+        return;
+    }
+    // Each image as its width, its height and its pixels; 32-bit items travel as longs in Xlib.
+    std::vector<unsigned long> items;
+    for (const IconImage& image : images) {
+        items.push_back(static_cast<unsigned long>(image.width));
+        items.push_back(static_cast<unsigned long>(image.height));
+        items.insert(items.end(), image.argb.begin(), image.argb.end());
+    }
+    XChangeProperty(x11->display, x11->window, XInternAtom(x11->display, "_NET_WM_ICON", False),
+                    XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
+    XFlush(x11->display);
+}
+
 void X11SetBorderIcons(SDL_Window* window, bool borderIcons, bool resizable) {
     const std::optional<X11Handles> x11 = HandlesOf(window);
     if (!x11) {

@@ -4,8 +4,11 @@
 // On every other video driver these do nothing.
 #pragma once
 
+#include "platform/window/IconImage.h"
+
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_SysWMmsg;
@@ -44,6 +47,10 @@ std::optional<X11SizeNotice> X11SizeNoticeOf(const SDL_SysWMmsg& message);
 // belongs to a full-screen one is stacked under it by some (metacity, marco). Window managers read
 // both when the window is mapped, so this comes before; an owner already named is left as it is.
 void X11SetOwner(SDL_Window* window, SDL_Window* owner);
+
+// Gives the window every image of its icon (_NET_WM_ICON): SDL gives a window only one, which a
+// task bar and a window switcher scale each to their own size.
+void X11SetIcon(SDL_Window* window, const std::vector<IconImage>& images);
 
 // Offers the frame's functions and decorations through the Motif hints: without border icons,
 // only moving (and resizing when resizable), a caption without buttons.

@@ -1,7 +1,9 @@
 // The staged programs on a 1280x1024 screen, with no window manager and under matchbox, which
 // gives every window but a dialog a size of its own: a window draws its client area 1:1 from its
-// top-left corner, the rest in the form's colour, and reads the mouse where it draws.
+// top-left corner, the rest in the form's colour, and reads the mouse where it draws; each
+// window carries its program's icon.
 #include "harness/FrameImage.h"
+#include "platform/win/IconGroup.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ExitPicture.h"
 #include "tests/support/LateWindowManager.h"
@@ -67,6 +69,25 @@ harness::FrameImage Golden(const std::string& name,
     return picture;
 }
 
+// The window's icons as the X server holds them are every image of the program file's group
+// "MAINICON", pixel for pixel, for task bars and window switchers to choose from.
+void ExpectProgramIcon(XServer& server, unsigned long window, const std::string& file) {
+    const std::optional<platform::IconGroup> group =
+        platform::LoadIconGroup((DistDir() / file).string(), "MAINICON");
+    ASSERT_TRUE(group) << file;
+    std::vector<uint32_t> expected;
+    for (const platform::IconImage& image : group->images) {
+        expected.push_back(static_cast<uint32_t>(image.width));
+        expected.push_back(static_cast<uint32_t>(image.height));
+        expected.insert(expected.end(), image.argb.begin(), image.argb.end());
+    }
+    // Xlib hands 32-bit items over sign-extended into longs.
+    const std::vector<long> items = server.Property(window, "_NET_WM_ICON");
+    const std::vector<uint32_t> shown(items.begin(), items.end());
+    EXPECT_TRUE(shown == expected)
+        << file << ": " << shown.size() << " items instead of " << expected.size();
+}
+
 struct Desktop {
     const char* name;
     XServer::WindowManager windowManager;
@@ -90,6 +111,7 @@ TEST(Desktop, ExitScreenDrawsItsPictureFromTheWindowsCornerAndEndsOnAClickOnIt) 
         ASSERT_GT(pid, 0);
         std::optional<ScreenWindow> window = server.FindWindow(pid, "info", 30s);
         ASSERT_TRUE(window) << ReadFile(output);
+        ExpectProgramIcon(server, window->id, "data/splash.exe");
         if (desktop.windowManager == XServer::WindowManager::Off) {
             // Nobody moves or sizes it: centred on the screen at its designed size.
             EXPECT_EQ(window->x, 128);
@@ -131,6 +153,7 @@ TEST(Desktop, ReportBoxDrawsAsDesignedAndTakesClicksWhereItDraws) {
         std::optional<ScreenWindow> window =
             server.FindWindow(pid, "Wyst\u0105pi\u0142 b\u0142\u0105d", 30s);
         ASSERT_TRUE(window) << ReadFile(output);
+        ExpectProgramIcon(server, window->id, "vorbel.dll");
         // The frame offers no caption buttons: only moving, and resizing once expanded.
         const std::vector<long> hints = server.Property(window->id, "_MOTIF_WM_HINTS");
         ASSERT_GE(hints.size(), 3u);
@@ -211,6 +234,7 @@ TEST(Desktop, FullScreenGameShowsItsWholePictureWithNoWindowManagerOnALargerScre
     ASSERT_GT(program.pid, 0);
     std::optional<ScreenWindow> window = server.FindWindow(program.pid, "VorbelDEMO", 30s);
     ASSERT_TRUE(window) << ReadFile(output);
+    ExpectProgramIcon(server, window->id, "vorbel.dll");
     // The intro pictures take about 18 s before the menu comes.
     std::string mismatch;
     WaitUntil(

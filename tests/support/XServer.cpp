@@ -184,7 +184,9 @@ std::vector<Item> ReadProperty(Display* display, Window window, const std::strin
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<Item> items;
-    if (XGetWindowProperty(display, window, property, 0, 256, False, type, &actualType,
+    // Enough for the whole of any property a test reads (a window's icons, ten thousand items).
+    constexpr long kMostItems = 1 << 20;
+    if (XGetWindowProperty(display, window, property, 0, kMostItems, False, type, &actualType,
                            &actualFormat, &count, &after, &data) == Success &&
         data != nullptr && actualFormat == format) {
         const auto* values = reinterpret_cast<const Item*>(data);
