@@ -9,6 +9,8 @@ packages+=(locales)
 # The window backend tells X11 window managers which caption buttons a frame has; the screen tests
 # read their X server's pixels and try the programs under a window manager that sizes windows.
 packages+=(libx11-dev matchbox-window-manager)
+# The screen tests record what the programs ask of their X server (its RECORD extension).
+packages+=(libxtst-dev)
 # SDL draws a message box itself when the X server has core fonts (as most desktops' servers do)
 # and starts zenity only when it has none: with these fonts the screen tests try both ways.
 packages+=(xfonts-base)

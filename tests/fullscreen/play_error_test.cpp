@@ -127,8 +127,9 @@ protected:
         server.KeyDown("Return");
         std::optional<ScreenWindow> report = server.FindWindow(program.pid, kReportTitle, 30s);
         std::string hidden;
-        if (report && !WaitUntil([&] { return server.HasInputFocus(report->id); }, 30s)) {
-            ADD_FAILURE() << "the report never has the keys";
+        std::string noKeys;
+        if (report && !(noKeys = server.WhyNoFocus(report->id, 30s)).empty()) {
+            ADD_FAILURE() << "the report never has the keys: " << noKeys;
             report.reset();
         } else if (report && !WaitUntil(
                                  [&] {
@@ -147,10 +148,10 @@ protected:
     // without taking the Return still held for a press of its own (which would start the level
     // again), and is full screen. Quit then ends it and starts the exit screen.
     void CarryOnThenQuit(const ScreenWindow& report) {
-        ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(report.id); }, 30s));
+        ASSERT_EQ(server.WhyNoFocus(report.id, 30s), "") << "the report lost the keys";
         server.KeyDown("Return");
         ASSERT_TRUE(WaitUntil([&] { return !server.Locate(report.id); }, 30s));
-        ASSERT_TRUE(WaitUntil([&] { return server.HasInputFocus(game->id); }, 30s));
+        ASSERT_EQ(server.WhyNoFocus(game->id, 30s), "") << "the game never has the keys again";
         std::this_thread::sleep_for(500ms); // frames that see the key held
         server.KeyUp("Return");
         ASSERT_EQ(WaitForFullScreen(Golden("menu_start"), 30s), "") << ReadFile(Output());

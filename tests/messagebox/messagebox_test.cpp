@@ -282,7 +282,7 @@ TEST(MessageBox, TheProgramTakesTheReleaseOfAKeyAndAButtonHeldWhenTheBoxCameUp) 
             ADD_FAILURE() << failure;
             continue;
         }
-        ASSERT_TRUE(WaitUntil([&] { return run.server.HasInputFocus(run.window->id); }, 30s));
+        ASSERT_EQ(run.server.WhyNoFocus(run.window->id, 30s), "");
         const std::optional<test_support::ScreenWindow> place = run.server.Locate(run.window->id);
         ASSERT_TRUE(place);
         run.server.KeyDown("a");

@@ -1,6 +1,7 @@
 #include "tests/support/XServer.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FocusHistory.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,14 +69,18 @@ int IgnoreError(Display*, XErrorEvent*) {
 
 XServer::XServer(int width, int height, WindowManager windowManager, Fonts fonts) {
     XSetErrorHandler(IgnoreError);
-    if (StartServer(width, height, fonts) && windowManager != WindowManager::Off &&
-        !StartWindowManager(windowManager)) {
+    const bool started = StartServer(width, height, fonts);
+    if (started) {
+        focusHistory_ = std::make_unique<FocusHistory>(name_);
+    }
+    if (started && windowManager != WindowManager::Off && !StartWindowManager(windowManager)) {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
 }
 
 XServer::~XServer() {
+    focusHistory_.reset();
     if (display_ != nullptr) {
         XCloseDisplay(display_);
     }
@@ -134,8 +140,11 @@ bool XServer::StartWindowManager(WindowManager windowManager) {
         arguments = {"-display", name_};
         break;
     case WindowManager::Openbox:
-        program = "/usr/bin/openbox";
-        arguments = {"--sm-disable"};
+        folder_ = MakeFolder("openbox");
+        windowManagerOutput_ = folder_ + "/window-manager.txt";
+        // Its focus decisions, line by line as they come (it buffers its output otherwise).
+        program = "/usr/bin/stdbuf";
+        arguments = {"-oL", "/usr/bin/openbox", "--sm-disable", "--debug", "--debug-focus"};
         break;
     case WindowManager::I3: {
         // A configuration of its own: the machine's default one starts a bar and applets.
@@ -154,7 +163,9 @@ bool XServer::StartWindowManager(WindowManager windowManager) {
         environment.emplace_back("NO_AT_BRIDGE=1");
         break;
     }
-    windowManager_ = StartProgram(program, arguments, "/", "/dev/null", environment);
+    windowManager_ = StartProgram(program, arguments, "/",
+                                  windowManagerOutput_.empty() ? "/dev/null" : windowManagerOutput_,
+                                  environment);
     // The manager is in charge once it has announced itself on the root window.
     const auto end = std::chrono::steady_clock::now() + kStartLimit;
     while (std::chrono::steady_clock::now() < end) {
@@ -301,6 +312,24 @@ bool XServer::HasInputFocus(unsigned long window) {
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
     return focus == window;
+}
+
+std::string XServer::FocusHistoryText() {
+    std::string text = focusHistory_ != nullptr ? focusHistory_->Text() : "";
+    if (!windowManagerOutput_.empty()) {
+        text += "the window manager's own account:\n" + ReadFile(windowManagerOutput_);
+    }
+    return text;
+}
+
+std::string XServer::WhyNoFocus(unsigned long window, std::chrono::milliseconds limit) {
+    if (WaitUntil([&] { return HasInputFocus(window); }, limit)) {
+        return "";
+    }
+    char id[24];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    return std::string("window ") + id + " has not the focus; what happened to it:\n" +
+           FocusHistoryText();
 }
 
 bool XServer::Offers(unsigned long window, const std::string& action) {

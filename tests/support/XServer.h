@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 struct _XDisplay;
 
 namespace test_support {
+
+class FocusHistory;
 
 // A window as the screen shows it: its place on the screen and its size.
 struct ScreenWindow {
@@ -90,6 +93,12 @@ public:
     bool Offers(unsigned long window, const std::string& action);
     // The window has the input focus: the keys go to it.
     bool HasInputFocus(unsigned long window);
+    // Which windows had the focus since the server started, and what the programs and the window
+    // manager asked of the server that may move it, with their times (see FocusHistory): what a
+    // test prints when a wait for the focus fails.
+    std::string FocusHistoryText();
+    // Empty once the window has the input focus, within limit; otherwise why not: the history.
+    std::string WhyNoFocus(unsigned long window, std::chrono::milliseconds limit);
     // Asks the window manager to minimise the window, as a caption's minimise button does.
     void Minimise(unsigned long window);
     // True once a program has asked the hung window manager to show a window, within limit.
@@ -114,10 +123,12 @@ private:
     int RunClient(const std::string& program, const std::vector<std::string>& arguments);
 
     pid_t server_ = -1, windowManager_ = -1;
-    std::string name_;   // ":N"
-    std::string folder_; // the window manager's configuration, when it needs one
+    std::string name_;                // ":N"
+    std::string folder_;              // the window manager's configuration, when it needs one
+    std::string windowManagerOutput_; // what it writes, when it tells its focus decisions
     std::string failure_;
     _XDisplay* display_ = nullptr;
+    std::unique_ptr<FocusHistory> focusHistory_;
 
     // The first shown window that wanted accepts, once there is one.
     std::optional<ScreenWindow> FindShown(const std::function<bool(unsigned long)>& wanted,

@@ -96,7 +96,7 @@ TEST_P(OwnedWindowFocus, GoesToTheOwnerOnlyWhereTheOwnedWindowLeavesItWithNobody
     const std::optional<ScreenWindow> owned =
         run.server.FindWindow(run.program.pid, kOwnedTitle, 30s);
     ASSERT_TRUE(owned);
-    ASSERT_TRUE(WaitUntil([&] { return run.server.HasInputFocus(owned->id); }, 30s));
+    ASSERT_EQ(run.server.WhyNoFocus(owned->id, 30s), "");
 
     StartedProgram otherProgram;
     std::optional<ScreenWindow> other;
@@ -104,17 +104,18 @@ TEST_P(OwnedWindowFocus, GoesToTheOwnerOnlyWhereTheOwnedWindowLeavesItWithNobody
         // It takes the focus as it starts.
         other = run.Start(otherProgram, kOther, kOtherTitle);
         ASSERT_TRUE(other);
-        ASSERT_TRUE(WaitUntil([&] { return run.server.HasInputFocus(other->id); }, 30s));
+        ASSERT_EQ(run.server.WhyNoFocus(other->id, 30s), "");
     } else if (test.focus == Focus::Nobody) {
         run.server.Focus(ScreenWindow{}); // the window None
     }
 
     ASSERT_TRUE(run.Do(test.command)) << ReadFile(run.Output());
     if (test.toOwner) {
-        EXPECT_TRUE(WaitUntil([&] { return run.server.HasInputFocus(owner->id); }, 30s));
+        EXPECT_EQ(run.server.WhyNoFocus(owner->id, 30s), "");
     } else {
-        EXPECT_FALSE(WaitUntil([&] { return run.server.HasInputFocus(owner->id); }, 2s));
-        EXPECT_TRUE(run.server.HasInputFocus(other->id));
+        EXPECT_FALSE(WaitUntil([&] { return run.server.HasInputFocus(owner->id); }, 2s))
+            << run.server.FocusHistoryText();
+        EXPECT_TRUE(run.server.HasInputFocus(other->id)) << run.server.FocusHistoryText();
     }
 }
 
