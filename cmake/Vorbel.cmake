@@ -74,10 +74,15 @@ target_compile_definitions(vorbel_test_main PRIVATE VORBEL_DEFAULT_DIST_DIR="${V
 # fails on its own instead of holding the run until CTest's default of 1,500 s.
 set(VORBEL_TEST_TIMEOUT 300)
 
-# vorbel_test(NAME SOURCES... [DEPS ...] [TIMEOUT SECONDS]): a GoogleTest executable registered
-# with CTest, each of its tests with the time limit TIMEOUT (VORBEL_TEST_TIMEOUT if not given).
+# vorbel_test(NAME SOURCES... [DEPS ...] [TIMEOUT SECONDS] [SCREEN]): a GoogleTest executable
+# registered with CTest, each of its tests with the time limit TIMEOUT (VORBEL_TEST_TIMEOUT if not
+# given); SCREEN labels tests that start an X server or a compositor "screen" (ctest -L screen).
 function(vorbel_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SCREEN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+    set(labels)
+    if(ARG_SCREEN)
+        set(labels LABELS screen)
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT ${VORBEL_TEST_TIMEOUT})
     endif()
@@ -85,7 +90,7 @@ function(vorbel_test name)
     target_link_libraries(${name} PRIVATE vorbel_options ${ARG_DEPS} GTest::gtest GTest::gmock vorbel_test_main)
     include(GoogleTest)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels})
     # A list cannot pass through gtest_discover_tests' PROPERTIES, so the environment is given to
     # the discovered tests by a file that ctest reads after their list.
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
