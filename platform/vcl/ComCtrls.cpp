@@ -49,6 +49,9 @@ void TTabControl::Paint(TCanvas& canvas) {
     if (tabIndex_ >= 0 && tabIndex_ < static_cast<int>(Tabs.size())) {
         const TRect r = tabRects_[static_cast<std::size_t>(tabIndex_)];
         PaintTab(canvas, tabIndex_, Rect(r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1));
+        if (Focused()) {
+            vcl_paint::FocusFrame(canvas, Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom));
+        }
     }
 }
 
@@ -69,20 +72,33 @@ void TTabControl::PaintTab(TCanvas& canvas, int index, const TRect& r) {
     canvas.Brush()->Style = bsSolid;
 }
 
+void TTabControl::Choose(int index) {
+    if (index >= 0 && index < static_cast<int>(Tabs.size()) && index != tabIndex_) {
+        tabIndex_ = index;
+        Invalidate();
+        if (OnChange) {
+            OnChange(this);
+        }
+    }
+}
+
 void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft) {
         for (int i = 0; i < static_cast<int>(tabRects_.size()); ++i) {
-            if (tabRects_[static_cast<std::size_t>(i)].Contains(Point(X, Y)) && i != tabIndex_) {
-                tabIndex_ = i;
-                Invalidate();
-                if (OnChange) {
-                    OnChange(this);
-                }
+            if (tabRects_[static_cast<std::size_t>(i)].Contains(Point(X, Y))) {
+                Choose(i);
                 break;
             }
         }
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TTabControl::SetHot(int index) {
+    if (HotTrack && index != hot_) {
+        hot_ = index;
+        Invalidate();
+    }
 }
 
 void TTabControl::MouseMove(TShiftState Shift, int X, int Y) {
@@ -92,11 +108,35 @@ void TTabControl::MouseMove(TShiftState Shift, int X, int Y) {
             hot = i;
         }
     }
-    if (HotTrack && hot != hot_) {
-        hot_ = hot;
-        Invalidate();
-    }
+    SetHot(hot);
     TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TTabControl::MouseLeave() {
+    SetHot(-1);
+}
+
+void TTabControl::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    const int count = static_cast<int>(Tabs.size());
+    if (count == 0) {
+        return;
+    }
+    int chosen = -1;
+    if (Key == VK_TAB && Shift.Contains(ssCtrl)) {
+        const bool back = Shift.Contains(ssShift);
+        // With no tab selected the row starts at its first or its last tab.
+        const int from = tabIndex_ >= 0 ? tabIndex_ : back ? 0 : -1;
+        chosen = (from + (back ? count - 1 : 1)) % count;
+    } else if (Key == VK_LEFT || Key == VK_RIGHT) {
+        chosen = std::clamp(tabIndex_ + (Key == VK_RIGHT ? 1 : -1), 0, count - 1);
+    } else if (Key == VK_HOME || Key == VK_END) {
+        chosen = Key == VK_HOME ? 0 : count - 1;
+    } else {
+        return;
+    }
+    Key = 0;
+    Choose(chosen);
 }
 
 void TRichEditLines::Clear() {
@@ -289,6 +329,10 @@ void TRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     if (Key == VK_DOWN || Key == VK_UP) {
         ScrollTo(topLine_ + (Key == VK_DOWN ? 1 : -1), scrollX_);
+        Key = 0;
+    }
+    // An edit with lines takes its returns: the default button does not click.
+    if (Key == VK_RETURN) {
         Key = 0;
     }
 }

@@ -27,9 +27,16 @@ public:
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseLeave() override;
+    // Left and Right select the neighbouring tab, Home and End the first and the last;
+    // Ctrl+Tab and Ctrl+Shift+Tab the next and the previous one, round the row.
+    void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:
     void PaintTab(TCanvas& canvas, int index, const TRect& r);
+    // Selects a tab as the user does: OnChange follows.
+    void Choose(int index);
+    void SetHot(int index);
     int tabIndex_ = -1;
     int hot_ = -1;
     std::vector<TRect> tabRects_;

@@ -32,6 +32,17 @@ void SunkenEdge(TCanvas& canvas, const TRect& rect) {
             cl3DDkShadow, cl3DLight);
 }
 
+void FocusFrame(TCanvas& canvas, const TRect& rect) {
+    for (int x = rect.Left; x < rect.Right; x += 2) {
+        canvas.SetPixel(x, rect.Top, clBlack);
+        canvas.SetPixel(x, rect.Bottom - 1, clBlack);
+    }
+    for (int y = rect.Top; y < rect.Bottom; y += 2) {
+        canvas.SetPixel(rect.Left, y, clBlack);
+        canvas.SetPixel(rect.Right - 1, y, clBlack);
+    }
+}
+
 TRect ScrollBar::Track() const {
     return vertical ? Rect(rect.Left, rect.Top + kScrollBarSize, rect.Right,
                            rect.Bottom - kScrollBarSize)

@@ -11,6 +11,8 @@ void Frame3D(TCanvas& canvas, const TRect& rect, TColor topLeft, TColor bottomRi
 // A raised (button) or sunken (field) two-pixel edge.
 void RaisedEdge(TCanvas& canvas, const TRect& rect);
 void SunkenEdge(TCanvas& canvas, const TRect& rect);
+// The focus rectangle: a dotted one-pixel frame.
+void FocusFrame(TCanvas& canvas, const TRect& rect);
 
 inline constexpr int kScrollBarSize = 16;
 

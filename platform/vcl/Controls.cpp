@@ -88,8 +88,9 @@ void TControl::SetVisible(bool value) {
     Invalidate();
     visible_ = value;
     if (!value) {
+        GiveUpFocus();
         if (TForm* form = ParentForm(); form != nullptr && form != this) {
-            form->Forget(this);
+            form->DropCapture(this);
         }
     }
     if (parent_ != nullptr && align_ != alNone) {
@@ -120,12 +121,18 @@ void TControl::GiveUpFocus() {
     if (form == nullptr || form == this) {
         return;
     }
-    for (const TControl* c = form->ActiveControl(); c != nullptr; c = c->Parent()) {
+    if (Contains(form->ActiveControl())) {
+        form->MoveFocusOn();
+    }
+}
+
+bool TControl::Contains(const TControl* control) const {
+    for (const TControl* c = control; c != nullptr; c = c->Parent()) {
         if (c == this) {
-            form->SetActiveControl(nullptr);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void TControl::SetAlign(TAlign value) {

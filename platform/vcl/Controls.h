@@ -110,6 +110,8 @@ public:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The pointer has left the control, for another one or out of the window.
+    virtual void MouseLeave() {}
     // True when the wheel was handled; the default fires OnMouseWheel, then OnMouseWheelDown or
     // OnMouseWheelUp. WheelDelta is WHEEL_DELTA per step, positive away from the user.
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
@@ -139,8 +141,11 @@ protected:
 private:
     friend class TWinControl;
     friend class TForm;
-    // A control that is disabled while it or a child has the focus leaves its form without one.
+    // A control that is disabled or hidden while it or a child has the focus passes it on to the
+    // next control in the tab order.
     void GiveUpFocus();
+    // This control or one inside it.
+    bool Contains(const TControl* control) const;
     // Sets the bounds without asking the parent to lay out again.
     void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

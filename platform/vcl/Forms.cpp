@@ -168,6 +168,7 @@ void TForm::SetFullScreen(bool value) {
 }
 
 void TForm::SetActiveControl(TWinControl* control) {
+    focusLeft_ = nullptr;
     if (control == this) {
         control = nullptr;
     }
@@ -196,17 +197,70 @@ void TForm::SetFocus() {
     }
 }
 
+// Every focusable control of a container and of the containers inside it, in the tab order.
+static void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& order) {
+    for (int i = 0; i < container.ControlCount(); ++i) {
+        if (auto* child = dynamic_cast<TWinControl*>(container.Controls(i))) {
+            order.push_back(child);
+            CollectTabOrder(*child, order);
+        }
+    }
+}
+
+TWinControl* TForm::FindNextControl(TWinControl* current, bool forward) const {
+    std::vector<TWinControl*> order;
+    CollectTabOrder(*this, order);
+    const std::size_t count = order.size();
+    const auto found = std::find(order.begin(), order.end(), current);
+    std::size_t start = forward ? count - 1 : 0;
+    if (found != order.end()) {
+        start = static_cast<std::size_t>(found - order.begin());
+    }
+    for (std::size_t step = 1; step <= count; ++step) {
+        TWinControl* candidate =
+            order[forward ? (start + step) % count : (start + count - step) % count];
+        if (candidate->TabStop && candidate->CanFocus()) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::SelectNext(TWinControl* CurControl, bool GoForward) {
+    if (TWinControl* next = FindNextControl(CurControl, GoForward)) {
+        SetActiveControl(next);
+    }
+}
+
+void TForm::MoveFocusOn() {
+    TWinControl* left = activeControl_;
+    SetActiveControl(nullptr);
+    focusLeft_ = left;
+}
+
+void TForm::SettleFocus() {
+    TWinControl* left = focusLeft_;
+    if (left != nullptr) {
+        SetActiveControl(left->CanFocus() ? left : FindNextControl(left, true));
+    }
+}
+
 void TForm::Forget(TControl* control) {
-    if (activeControl_ == control) {
+    if (control->Contains(activeControl_)) {
         activeControl_ = nullptr;
     }
-    if (mouseCapture_ == control) {
-        mouseCapture_ = nullptr;
+    if (control->Contains(focusLeft_)) {
+        focusLeft_ = nullptr;
     }
-    if (auto* container = dynamic_cast<TWinControl*>(control)) {
-        for (int i = 0; i < container->ControlCount(); ++i) {
-            Forget(container->Controls(i));
-        }
+    if (control->Contains(pointed_)) {
+        pointed_ = nullptr;
+    }
+    DropCapture(control);
+}
+
+void TForm::DropCapture(TControl* control) {
+    if (control->Contains(mouseCapture_)) {
+        mouseCapture_ = nullptr;
     }
 }
 
@@ -254,6 +308,7 @@ void TForm::PaintControl(TControl& control, TPoint origin, const TRect& clip) {
 }
 
 void TForm::PaintNow() {
+    SettleFocus();
     needsPaint_ = false;
     if (!visible_ || width_ <= 0 || height_ <= 0 || Handle() == nullptr) {
         return;
@@ -274,7 +329,7 @@ void TForm::PaintNow() {
 // --- input ---
 
 static bool IsDialogKey(WORD key) {
-    return key == VK_RETURN || key == VK_ESCAPE;
+    return key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB;
 }
 
 // Offers a dialog key to every control, depth first; true when one took it.
@@ -289,6 +344,14 @@ static bool OfferDialogKey(TWinControl& container, WORD key, TShiftState shift) 
         }
     }
     return false;
+}
+
+bool TForm::DialogKey(WORD Key, TShiftState Shift) {
+    if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+        SelectNext(activeControl_, !Shift.Contains(ssShift));
+        return true;
+    }
+    return OfferDialogKey(*this, Key, Shift);
 }
 
 static char TypedChar(WORD key, const std::string& utf8) {
@@ -343,7 +406,7 @@ void TForm::HandleKey(const InputEvent& event) {
             target->KeyDown(key, shift);
         }
         if (key != 0 && IsDialogKey(key)) {
-            taken = OfferDialogKey(*this, key, shift);
+            taken = DialogKey(key, shift);
         }
     });
     char c = TypedChar(virtualKey, event.text);
@@ -377,6 +440,7 @@ void TForm::HandleMouse(const InputEvent& event) {
     const unsigned keys = platform::CurrentShiftState().Bits();
     switch (event.kind) {
     case InputEvent::Kind::MouseMove: {
+        PointAt(under);
         TControl* target = mouseCapture_ != nullptr ? mouseCapture_ : under;
         const TPoint local = target->FormToClient(point);
         const unsigned held = mouseCapture_ != nullptr ? ButtonFlag(captureButton_) : 0;
@@ -435,7 +499,17 @@ void TForm::HandleMouse(const InputEvent& event) {
     }
 }
 
+void TForm::PointAt(TControl* control) {
+    TControl* left = pointed_;
+    pointed_ = control;
+    if (left != nullptr && left != control) {
+        Application->Guard(left, [left] { left->MouseLeave(); });
+    }
+}
+
 void TForm::DispatchEvent(const InputEvent& event) {
+    // A focus that a handler took away between messages goes on before this one.
+    SettleFocus();
     switch (event.kind) {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
@@ -446,6 +520,9 @@ void TForm::DispatchEvent(const InputEvent& event) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseWheel:
         HandleMouse(event);
+        break;
+    case InputEvent::Kind::MouseLeave:
+        PointAt(nullptr);
         break;
     case InputEvent::Kind::Close:
         Close();

@@ -63,6 +63,13 @@ public:
     bool KeyPreview = false;
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
+    // Focuses the next (GoForward) or previous shown, enabled control with TabStop after
+    // CurControl in the tab order: each parent's controls in the order they were made, depth
+    // first, wrapping at the ends (CurControl itself comes last); from the first or the last one
+    // when CurControl is nullptr.
+    void SelectNext(TWinControl* CurControl, bool GoForward);
+    // Tab and Shift+Tab move the focus; other dialog keys are offered to the controls.
+    bool DialogKey(WORD Key, TShiftState Shift) override;
     // The form's window has the input focus.
     bool Focused() const override;
     void SetFocus() override;
@@ -99,12 +106,24 @@ private:
     void HandleKey(const platform::InputEvent& event);
     TWinControl* KeyTarget() const;
     void HandleMouse(const platform::InputEvent& event);
+    // The control under the pointer changes (nullptr: the pointer left the window); the one it
+    // was over is told.
+    void PointAt(TControl* control);
+    TWinControl* FindNextControl(TWinControl* current, bool forward) const;
+    // The focused control can no longer take the keys: the focus goes to the next control once
+    // the running handler is done (SettleFocus), so that a button that disables itself in its
+    // click hands it to what the click showed.
+    void MoveFocusOn();
+    void SettleFocus();
     void PaintControl(TControl& control, TPoint origin, const TRect& clip);
     friend class TControl;
     friend class TWinControl;
     friend class TApplication;
-    // A control of this form goes away: drop it as the active or capturing control.
+    // A control of this form goes away: drop it, and every control inside it, as the active,
+    // capturing or pointed-at control.
     void Forget(TControl* control);
+    // A control is hidden: it and the controls inside it no longer follow the mouse.
+    void DropCapture(TControl* control);
     platform::WindowDesc Describe() const;
 
     HWND handle_ = nullptr;
@@ -115,7 +134,9 @@ private:
     bool placed_ = false;
     bool needsPaint_ = true;
     TWinControl* activeControl_ = nullptr;
+    TWinControl* focusLeft_ = nullptr; // the focus moves on from here (MoveFocusOn)
     TControl* mouseCapture_ = nullptr;
+    TControl* pointed_ = nullptr; // the control the pointer is over
     TMouseButton captureButton_ = mbLeft;
     TCanvas canvas_;
     std::vector<uint32_t> surface_;

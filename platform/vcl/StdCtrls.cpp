@@ -103,13 +103,13 @@ void TButton::Paint(TCanvas& canvas) {
     const TRect r = ClientRect();
     vcl_paint::Fill(canvas, r, clBtnFace);
     TRect edge = r;
-    const bool emphasised = Default || Focused();
-    if (emphasised) {
+    const bool pressed = pressed_ || spaceHeld_;
+    if (Emphasised()) {
         canvas.Brush()->Color = clBlack;
         canvas.FrameRect(r);
         edge = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
     }
-    if (pressed_) {
+    if (pressed) {
         vcl_paint::Frame3D(canvas, edge, clBtnShadow, clBtnShadow);
     } else {
         vcl_paint::RaisedEdge(canvas, edge);
@@ -118,7 +118,7 @@ void TButton::Paint(TCanvas& canvas) {
     const std::string text = VisibleText(Caption(), true);
     const int w = canvas.TextWidth(text);
     const int h = canvas.TextHeight(text);
-    const int shift = pressed_ ? 1 : 0;
+    const int shift = pressed ? 1 : 0;
     const int x = (Width() - w) / 2 + shift;
     const int y = (Height() - h) / 2 + shift;
     canvas.Brush()->Style = bsClear;
@@ -130,25 +130,54 @@ void TButton::Paint(TCanvas& canvas) {
     canvas.TextOut(x, y, text);
     canvas.Brush()->Style = bsSolid;
     if (Focused()) {
-        // The focus rectangle: a dotted frame inside the edge.
-        const TRect f = Rect(r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4);
-        for (int px = f.Left; px < f.Right; px += 2) {
-            canvas.SetPixel(px, f.Top, clBlack);
-            canvas.SetPixel(px, f.Bottom - 1, clBlack);
-        }
-        for (int py = f.Top; py < f.Bottom; py += 2) {
-            canvas.SetPixel(f.Left, py, clBlack);
-            canvas.SetPixel(f.Right - 1, py, clBlack);
-        }
+        vcl_paint::FocusFrame(canvas, Rect(r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4));
+    }
+}
+
+bool TButton::Emphasised() const {
+    if (Focused()) {
+        return true;
+    }
+    const TForm* form = ParentForm();
+    const auto* focusedButton =
+        form != nullptr ? dynamic_cast<const TButton*>(form->ActiveControl()) : nullptr;
+    return Default && (focusedButton == nullptr || !focusedButton->Focused());
+}
+
+void TButton::SetSpaceHeld(bool value) {
+    if (spaceHeld_ != value) {
+        spaceHeld_ = value;
+        Invalidate();
     }
 }
 
 void TButton::KeyDown(WORD& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
-    if ((Key == VK_RETURN || Key == VK_SPACE) && Enabled()) {
+    if (!Enabled()) {
+        return;
+    }
+    if (Key == VK_RETURN) {
         Key = 0;
         Click();
+    } else if (Key == VK_SPACE) {
+        // The key's repeats find it held already.
+        Key = 0;
+        SetSpaceHeld(true);
     }
+}
+
+void TButton::KeyUp(WORD& Key, TShiftState Shift) {
+    TWinControl::KeyUp(Key, Shift);
+    if (Key == VK_SPACE && spaceHeld_) {
+        Key = 0;
+        SetSpaceHeld(false);
+        Click();
+    }
+}
+
+void TButton::DoExit() {
+    SetSpaceHeld(false);
+    TWinControl::DoExit();
 }
 
 bool TButton::DialogKey(WORD Key, TShiftState Shift) {

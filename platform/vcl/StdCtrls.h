@@ -28,19 +28,28 @@ public:
     explicit TButton(TComponent* AOwner);
     const char* ClassName() const override { return "TButton"; }
 
-    // The default button clicks on Return wherever the focus is on its form.
+    // The default button clicks on Return wherever the focus is on its form, unless another
+    // button has the focus: Return is that one's.
     bool Default = false;
     // As the form resource sets it; no modal loop here reads it.
     int ModalResult = 0;
 
     void Paint(TCanvas& canvas) override;
+    // Return clicks; Space pushes the button while it is held and clicks on its release.
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
     bool DialogKey(WORD Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Losing the focus lets go of a held Space without a click.
+    void DoExit() override;
 
 private:
-    bool pressed_ = false;
+    // Drawn with the dark frame of the button that Return clicks.
+    bool Emphasised() const;
+    void SetSpaceHeld(bool value);
+    bool pressed_ = false;   // by the mouse
+    bool spaceHeld_ = false; // by the keyboard
 };
 
 class TCheckBox : public TWinControl {

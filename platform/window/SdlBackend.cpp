@@ -454,9 +454,12 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
             }
             return false;
         case SDL_WINDOWEVENT_ENTER:
-        case SDL_WINDOWEVENT_LEAVE:
             UpdateCursor();
             return false;
+        case SDL_WINDOWEVENT_LEAVE:
+            UpdateCursor();
+            event.kind = Kind::MouseLeave;
+            return true;
         case SDL_WINDOWEVENT_EXPOSED:
             if (Window* w = Find(event.window)) {
                 Draw(*w);

@@ -24,6 +24,7 @@ struct InputEvent {
         MouseUp,
         MouseMove,
         MouseWheel,
+        MouseLeave, // the pointer left the window's client area
         FocusGained,
         FocusLost,
         Close,
@@ -168,7 +169,7 @@ public:
     // focused window (no auto-repeat), with the typed character for printable keys.
     void PressKey(int scancode);
     void ReleaseKey(int scancode);
-    // Queues any event (mouse clicks in tests, window close).
+    // Queues any event (mouse clicks in tests, the pointer leaving, window close).
     void QueueEvent(const InputEvent& event);
     void SetFocus(HWND window, bool focused);
 

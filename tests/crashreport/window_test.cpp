@@ -74,6 +74,12 @@ public:
             }
         };
     }
+    Step Key(int scancode) {
+        return [this, scancode](TKerrowAdvExceptFrm&) {
+            backend_.PressKey(scancode);
+            backend_.ReleaseKey(scancode);
+        };
+    }
     static Step Nothing() {
         return [](TKerrowAdvExceptFrm&) {};
     }
@@ -187,6 +193,30 @@ TEST_F(ReportWindow, CompactBoxAnswersEnter) {
     EXPECT_FALSE(form_->Panel5->Visible());
     EXPECT_EQ(form_->GeneralGrid->RowCount(), 2); // as designed: the details were not filled
     ExpectGolden("compact", script.captures["compact"]);
+}
+
+// At the keyboard: Tab reaches "Szczegóły >>" past the disabled check boxes, Return expands the
+// box, and the focus goes on from the button that disabled itself to the page tabs, which take
+// the arrows; Return there is the default button's again.
+TEST_F(ReportWindow, TabThenReturnExpandsTheBoxAndTheFocusGoesToThePageTabs) {
+    Script script(backend_);
+    bool detailsFocused = false;
+    TWinControl* focusAfterExpanding = nullptr;
+    std::string pageAfterRight;
+    script.steps = {script.Key(SDL_SCANCODE_TAB),
+                    [&](TKerrowAdvExceptFrm& f) { detailsFocused = f.Button2->Focused(); },
+                    script.Key(SDL_SCANCODE_RETURN),
+                    [&](TKerrowAdvExceptFrm& f) { focusAfterExpanding = f.ActiveControl(); },
+                    script.Key(SDL_SCANCODE_RIGHT),
+                    [&](TKerrowAdvExceptFrm& f) { pageAfterRight = f.Notebook1->ActivePage(); }};
+    script.Attach(*form_);
+    form_->ShowExceptionInfo(error_);
+    EXPECT_TRUE(detailsFocused);
+    EXPECT_FALSE(form_->Button2->Enabled());
+    EXPECT_TRUE(form_->Panel5->Visible());
+    EXPECT_EQ(focusAfterExpanding, form_->TabControl1);
+    EXPECT_EQ(pageAfterRight, "CallStack");
+    EXPECT_TRUE(script.Answered());
 }
 
 TEST_F(ReportWindow, LabelShowsAmpersandsAndWraps) {

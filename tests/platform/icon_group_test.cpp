@@ -1,5 +1,5 @@
 // The icon groups a program file carries: what the build writes is read back as it was, and a
-// section that is cut or damaged anywhere gives nothing, read no further than its end.
+// section whose layout is cut or damaged gives nothing, read no further than its end.
 #include "platform/win/IconGroup.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,11 @@ void Put32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
     }
+}
+
+uint32_t U32(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 |
+           static_cast<uint32_t>(bytes.at(at + 3)) << 24;
 }
 
 } // namespace
@@ -90,4 +95,52 @@ TEST(IconGroups, ACutOrDamagedSectionGivesNothing) {
     two.insert(two.end(), good.begin(), good.end());
     Put32(two, good.size(), 0x10000);
     EXPECT_FALSE(platform::DecodeIconSection(two));
+}
+
+// The mask follows the colour rows: one bit a pixel, set where the pixel is transparent, from the
+// bottom row up, each row padded to whole 32-bit words; the entry's size counts the padding.
+TEST(IconGroups, MaskRowsArePaddedToWordsAndCountedInTheImagesSize) {
+    constexpr int kHeight = 3;
+    // The body follows the group's size, the name "M", its zero and padding; its one entry
+    // follows the directory.
+    constexpr std::size_t kBody = 8, kEntry = kBody + 6;
+    struct Case {
+        int width;
+        std::size_t rowBytes;
+    };
+    for (const Case c : {Case{1, 4}, Case{31, 4}, Case{32, 4}, Case{33, 8}, Case{65, 12}}) {
+        const auto w = static_cast<std::size_t>(c.width);
+        IconImage image{c.width, kHeight, std::vector<uint32_t>(w * kHeight, 0xFF102030)};
+        for (const std::size_t clear : {std::size_t{0}, w - 1, w * (kHeight - 1) + w / 2}) {
+            image.argb[clear] = 0x00102030;
+        }
+        const std::vector<uint8_t> section = platform::EncodeIconSection({{"M", {image}}});
+        const std::size_t colours = w * kHeight * 4;
+        const uint32_t size = U32(section, kEntry + 8);
+        const std::size_t at = kBody + U32(section, kEntry + 12);
+        EXPECT_EQ(size, 40 + colours + c.rowBytes * kHeight) << c.width;
+        EXPECT_EQ(U32(section, at + 20), size - 40) << "the header's image size";
+        EXPECT_EQ(at + size, kBody + U32(section, 0)) << "the image ends the body";
+        const std::size_t mask = at + 40 + colours;
+        for (std::size_t row = 0; row < kHeight; ++row) {
+            const std::size_t y = kHeight - 1 - row;
+            for (std::size_t bit = 0; bit < c.rowBytes * 8; ++bit) {
+                const bool set = (section[mask + row * c.rowBytes + bit / 8] >> (7 - bit % 8)) & 1;
+                const bool transparent = bit < w && (image.argb[y * w + bit] >> 24) == 0;
+                EXPECT_EQ(set, transparent) << c.width << ": row " << y << ", bit " << bit;
+            }
+        }
+        // The reader takes the padded size alone and does not read the mask's bits.
+        std::vector<uint8_t> unpadded = section;
+        const std::size_t bytesPerRow = (w + 7) / 8;
+        Put32(unpadded, kEntry + 8, static_cast<uint32_t>(40 + colours + bytesPerRow * kHeight));
+        EXPECT_EQ(!platform::DecodeIconSection(unpadded), bytesPerRow != c.rowBytes) << c.width;
+        std::vector<uint8_t> flipped = section;
+        for (std::size_t i = mask; i < at + size; ++i) {
+            flipped[i] ^= 0xFF;
+        }
+        const auto groups = platform::DecodeIconSection(flipped);
+        ASSERT_TRUE(groups) << c.width;
+        EXPECT_EQ(groups->at(0).images.at(0), image) << c.width;
+    }
 }
