@@ -171,6 +171,7 @@ void SdlBackend::ShowWindow(HWND window, bool visible) {
         focused_ = window;
     } else {
         w->activateWhenShown = false;
+        w->activateWhenRestored = false;
         const bool focusToOwner = FocusGoesToOwner(window, *w);
         if (Shown(w->window)) {
             SDL_HideWindow(w->window);
@@ -198,6 +199,23 @@ void SdlBackend::Activate(Window& w) {
     // Without a window manager nobody gives a shown window the focus.
     if (!windowManager && w.xWindow != 0) {
         X11TrapErrors(w.window, [&w] { SDL_SetWindowInputFocus(w.window); });
+    }
+}
+
+// A window manager that minimises an owned window minimises its owner with it (openbox). SDL takes
+// a full-screen owner out of full screen when it sees it hidden while still mapped, and back in
+// once it is shown again, and openbox gives the focus to a window that enters full screen: the
+// owned window, brought back and focused first, then lost the keys to its owner, depending on
+// whether SDL saw the owner hidden before openbox unmapped it. Once both are shown again, the
+// owned window asks to be activated: behind SDL's request, which openbox thus carries out first.
+void SdlBackend::ActivateRestored() {
+    for (auto& [handle, w] : windows_) {
+        const Window* owner = Find(w.desc.owner);
+        if (w.activateWhenRestored && Shown(w.window) &&
+            (owner == nullptr || Shown(owner->window))) {
+            w.activateWhenRestored = false;
+            X11TrapErrors(w.window, [&w] { SDL_RaiseWindow(w.window); });
+        }
     }
 }
 
@@ -443,12 +461,15 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
             if (Window* w = Find(event.window); w != nullptr && w->activateWhenShown) {
                 Activate(*w);
             }
+            ActivateRestored();
             return false;
         case SDL_WINDOWEVENT_MINIMIZED:
             // A caption without buttons offers no minimising; a window manager that draws the
             // button anyway (openbox) would leave the window, and its owner with it, out of reach.
             if (Window* w = Find(event.window); w != nullptr && w->shown && !w->desc.borderIcons) {
-                if (!X11MapWithoutWaiting(w->window)) {
+                if (X11MapWithoutWaiting(w->window)) {
+                    w->activateWhenRestored = true;
+                } else {
                     SDL_RestoreWindow(w->window);
                 }
             }

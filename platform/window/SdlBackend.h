@@ -61,13 +61,17 @@ private:
         unsigned long xWindow = 0;     // on X11, else 0
         unsigned long sizeRequest = 0; // the X11 serial of the program's last size request
         Pointer pointer = Pointer::Arrow;
-        bool shown = false;             // as the program asked
-        bool activateWhenShown = false; // asked to show on X11, not yet shown
+        bool shown = false;                // as the program asked
+        bool activateWhenShown = false;    // asked to show on X11, not yet shown
+        bool activateWhenRestored = false; // brought back from a minimise it does not offer
     };
     Window* Find(HWND window);
     static void Destroy(Window& w);
     // Raises a window that was just shown and gives it the focus where nobody else does.
     void Activate(Window& w);
+    // Asks the window manager to activate the windows brought back from a minimise, once they and
+    // their owners are shown again.
+    void ActivateRestored();
     // Names the window's owner (from its description) where its window system keeps it: on X11 on
     // the window, from its creation on, before it is mapped; on Wayland on its toplevel, which
     // exists only while the window is shown. Called wherever either may have changed.
