@@ -356,3 +356,33 @@ TEST_F(ScrollTest, TheWheelGoesWhereThePointerIsWhateverHasTheFocus) {
     EXPECT_EQ(grid->TopRow(), 4);
     EXPECT_GT(edit->TopLine(), 0);
 }
+
+// A program whose idle handler is done waits for messages in Run; a held arrow still repeats.
+TEST_F(VclTest, AHeldArrowRepeatsWhileRunWaitsForMessages) {
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    form->SetClientWidth(200);
+    form->SetClientHeight(120);
+    auto* grid = new TStringGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 200, 120);
+    grid->SetRowCount(100);
+    Application->ShowMainForm();
+    backend.QueueEvent({.kind = Kind::MouseDown,
+                        .window = form->Handle(),
+                        .x = 192,
+                        .y = 120 - 16 - 8,
+                        .button = 1});
+    backend.OnWait = [&](int timeoutMs) {
+        clock.AdvanceMs(timeoutMs);
+        if (clock.Now() > 1000 * clock.Frequency() / 1000) {
+            Application->Terminate();
+        }
+    };
+    int topRow = 0;
+    Application->OnIdle = [&](TObject*, bool&) { topRow = grid->TopRow(); };
+    Application->Run();
+    // A step at once, then 400 ms of delay and some 20 steps a second for the rest of the second.
+    EXPECT_GE(topRow, 10);
+    EXPECT_LE(topRow, 14);
+}
