@@ -310,6 +310,9 @@ void TStringGrid::ShowCurrent() {
     } else if (Row() >= topRow_ + rows) {
         SetTopRow(Row() - rows + 1);
     }
+    if (Col() >= ColCount()) {
+        return; // every column is fixed: none scrolls
+    }
     if (Col() < leftCol_) {
         SetLeftCol(Col());
         return;
