@@ -86,14 +86,6 @@ ScrollBar::~ScrollBar() {
     Release();
 }
 
-TRect ScrollBar::Track() const {
-    return TrackOf(layout_(), vertical_);
-}
-
-TRect ScrollBar::Thumb() const {
-    return ThumbOf(layout_(), vertical_);
-}
-
 void ScrollBar::Paint(TCanvas& canvas) const {
     const Layout layout = layout_();
     const TRect& rect = layout.rect;
@@ -149,7 +141,7 @@ bool ScrollBar::MouseDown(TPoint p, bool thumbTracking) {
     if (part == Part::Thumb) {
         if (thumbTracking) {
             held_ = part;
-            const TRect thumb = Thumb();
+            const TRect thumb = ThumbOf(layout_(), vertical_);
             grab_ = Along(p) - (vertical_ ? thumb.Top : thumb.Left);
         }
         return true;

@@ -34,9 +34,6 @@ public:
     ScrollBar(const ScrollBar&) = delete;
     ScrollBar& operator=(const ScrollBar&) = delete;
 
-    // Track between the arrows, and the thumb inside it.
-    TRect Track() const;
-    TRect Thumb() const;
     void Paint(TCanvas& canvas) const;
 
     // The mouse in the owner's client coordinates. A press on the bar steps it or takes its
