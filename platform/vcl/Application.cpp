@@ -12,6 +12,8 @@ using platform::CurrentBackend;
 namespace {
 // How long one wait for the next message lasts before the loop looks at Terminated again.
 constexpr int kWaitSliceMs = 100;
+// The wait while a held part repeats, well under its repeat interval.
+constexpr int kHeldWaitMs = 10;
 
 std::string DefaultTitle() {
     std::string name = ExtractFileName(platform::ExecutablePath());
@@ -127,6 +129,9 @@ void TApplication::ProcessMessages() {
     while (CurrentBackend().PollEvent(event)) {
         Dispatch(event);
     }
+    if (heldRepeat_ != nullptr) {
+        heldRepeat_->Repeat();
+    }
     PaintForms();
 }
 
@@ -169,8 +174,10 @@ void TApplication::Run() {
             break;
         }
         if (DoIdle()) {
-            // Done: nothing runs until the next message arrives.
-            while (!terminated_ && !WaitMessage(kWaitSliceMs)) {
+            // Done: nothing runs until the next message arrives, or a held part repeats.
+            while (!terminated_ &&
+                   !WaitMessage(heldRepeat_ != nullptr ? kHeldWaitMs : kWaitSliceMs) &&
+                   heldRepeat_ == nullptr) {
             }
         }
     }
@@ -230,6 +237,7 @@ void TApplication::Reset() {
     OnException = nullptr;
     Title = DefaultTitle();
     terminated_ = false;
+    heldRepeat_ = nullptr;
     platform::ResetKeyMessages();
 }
 

@@ -174,7 +174,13 @@ std::string TRichEditLines::Strings(int index) const {
     return text;
 }
 
-TRichEdit::TRichEdit(TComponent* AOwner) : TCustomControl(AOwner), lines_(*this) {
+TRichEdit::TRichEdit(TComponent* AOwner)
+    : TCustomControl(AOwner), lines_(*this), verticalBar_(
+                                                 *this, true, [this] { return VerticalLayout(); },
+                                                 [this](int line) { ScrollTo(line, scrollX_); }),
+      horizontalBar_(
+          *this, false, [this] { return HorizontalLayout(); },
+          [this](int x) { ScrollTo(topLine_, x); }) {
     SetBounds(0, 0, 185, 89);
     TabStop = true;
     SetColor(clWindow);
@@ -190,38 +196,42 @@ int TRichEdit::LineHeight(const vcl_rich::Line& line) const {
 }
 
 TRect TRichEdit::TextArea() const {
-    const bool vertical = ScrollBars == ssVertical || ScrollBars == ssBoth;
-    const bool horizontal = ScrollBars == ssHorizontal || ScrollBars == ssBoth;
-    return Rect(2, 2, Width() - 2 - (vertical ? vcl_paint::kScrollBarSize : 0),
-                Height() - 2 - (horizontal ? vcl_paint::kScrollBarSize : 0));
+    return Rect(2, 2, Width() - 2 - (HasVertical() ? vcl_scroll::kScrollBarSize : 0),
+                Height() - 2 - (HasHorizontal() ? vcl_scroll::kScrollBarSize : 0));
 }
 
-vcl_paint::ScrollBar TRichEdit::VerticalBar() const {
-    vcl_paint::ScrollBar bar;
-    const TRect area = TextArea();
-    bar.vertical = true;
-    bar.rect = Rect(area.Right, 2, Width() - 2, area.Bottom);
-    bar.range = static_cast<int>(content_.size());
-    bar.page = std::max(1, area.Height() / 17);
-    bar.position = topLine_;
-    return bar;
+int TRichEdit::MaxTopLine() const {
+    // The text starts a pixel into the area.
+    int room = TextArea().Height() - 1;
+    int line = static_cast<int>(content_.size());
+    while (line > 0 && room >= LineHeight(content_[static_cast<std::size_t>(line) - 1])) {
+        --line;
+        room -= LineHeight(content_[static_cast<std::size_t>(line)]);
+    }
+    return std::min(line, std::max(0, static_cast<int>(content_.size()) - 1));
 }
 
-vcl_paint::ScrollBar TRichEdit::HorizontalBar() const {
-    vcl_paint::ScrollBar bar;
+vcl_scroll::Layout TRichEdit::VerticalLayout() const {
     const TRect area = TextArea();
-    bar.vertical = false;
-    bar.rect = Rect(2, area.Bottom, area.Right, Height() - 2);
-    bar.range = contentWidth_ / 8 + 1;
-    bar.page = std::max(1, area.Width() / 8);
-    bar.position = scrollX_ / 8;
-    return bar;
+    const int max = MaxTopLine();
+    return {.rect = Rect(area.Right, 2, Width() - 2, area.Bottom),
+            .position = topLine_,
+            .max = max,
+            .page = std::max(1, static_cast<int>(content_.size()) - max)};
+}
+
+vcl_scroll::Layout TRichEdit::HorizontalLayout() const {
+    const TRect area = TextArea();
+    return {.rect = Rect(2, area.Bottom, area.Right, Height() - 2),
+            .position = scrollX_,
+            .max = std::max(0, contentWidth_ - area.Width()),
+            .page = std::max(1, area.Width()),
+            .line = 8};
 }
 
 void TRichEdit::ScrollTo(int line, int x) {
-    const int lastLine = std::max(0, static_cast<int>(content_.size()) - 1);
     const int maxX = std::max(0, contentWidth_ - TextArea().Width());
-    line = std::clamp(line, 0, lastLine);
+    line = std::clamp(line, 0, MaxTopLine());
     x = std::clamp(x, 0, maxX);
     if (line != topLine_ || x != scrollX_) {
         topLine_ = line;
@@ -283,11 +293,11 @@ void TRichEdit::Paint(TCanvas& canvas) {
     contentWidth_ = widest + 2;
     canvas.Brush()->Style = bsSolid;
     canvas.Restore(saved);
-    if (ScrollBars == ssVertical || ScrollBars == ssBoth) {
-        VerticalBar().Paint(canvas);
+    if (HasVertical()) {
+        verticalBar_.Paint(canvas);
     }
-    if (ScrollBars == ssHorizontal || ScrollBars == ssBoth) {
-        HorizontalBar().Paint(canvas);
+    if (HasHorizontal()) {
+        horizontalBar_.Paint(canvas);
     }
     if (ScrollBars == ssBoth) {
         vcl_paint::Fill(canvas, Rect(area.Right, area.Bottom, Width() - 2, Height() - 2),
@@ -301,20 +311,24 @@ void TRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
             SetFocus();
         }
         const TPoint p = Point(X, Y);
-        if (ScrollBars == ssVertical || ScrollBars == ssBoth) {
-            const auto bar = VerticalBar();
-            if (bar.rect.Contains(p)) {
-                ScrollTo(bar.Click(p), scrollX_);
-            }
-        }
-        if (ScrollBars == ssHorizontal || ScrollBars == ssBoth) {
-            const auto bar = HorizontalBar();
-            if (bar.rect.Contains(p)) {
-                ScrollTo(topLine_, bar.Click(p) * 8);
-            }
+        if (!(HasVertical() && verticalBar_.MouseDown(p, true)) && HasHorizontal()) {
+            horizontalBar_.MouseDown(p, true);
         }
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TRichEdit::MouseMove(TShiftState Shift, int X, int Y) {
+    if (!verticalBar_.MouseMove(Point(X, Y))) {
+        horizontalBar_.MouseMove(Point(X, Y));
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    verticalBar_.MouseUp();
+    horizontalBar_.MouseUp();
+    TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 bool TRichEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {

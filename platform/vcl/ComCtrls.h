@@ -4,6 +4,7 @@
 #include "platform/vcl/ControlPaint.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/RichText.h"
+#include "platform/vcl/ScrollBar.h"
 
 #include <string>
 #include <vector>
@@ -71,11 +72,14 @@ public:
     bool WordWrap = true;
     TRichEditLines* Lines() { return &lines_; }
 
+    // The first line in view: the lines scroll on until the last one stands at the bottom.
     int TopLine() const { return topLine_; }
     int ScrollX() const { return scrollX_; }
 
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
@@ -83,8 +87,12 @@ private:
     friend class TRichEditLines;
     int LineHeight(const vcl_rich::Line& line) const;
     TRect TextArea() const;
-    vcl_paint::ScrollBar VerticalBar() const;
-    vcl_paint::ScrollBar HorizontalBar() const;
+    bool HasVertical() const { return ScrollBars == ssVertical || ScrollBars == ssBoth; }
+    bool HasHorizontal() const { return ScrollBars == ssHorizontal || ScrollBars == ssBoth; }
+    // The first line from which the rest fit in the text area.
+    int MaxTopLine() const;
+    vcl_scroll::Layout VerticalLayout() const;
+    vcl_scroll::Layout HorizontalLayout() const;
     void ScrollTo(int line, int x);
 
     TRichEditLines lines_;
@@ -92,4 +100,6 @@ private:
     int topLine_ = 0;
     int scrollX_ = 0;
     int contentWidth_ = 0; // widest line, as last painted
+    vcl_scroll::ScrollBar verticalBar_;
+    vcl_scroll::ScrollBar horizontalBar_;
 };

@@ -35,8 +35,8 @@ using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, 
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
-// One wheel step as the class library counts it.
-inline constexpr int WHEEL_DELTA = 120;
+// One wheel notch as the class library counts it.
+inline constexpr int WHEEL_DELTA = platform::kWheelNotch;
 
 class TWinControl;
 class TForm;

@@ -482,20 +482,35 @@ void TForm::HandleMouse(const InputEvent& event) {
         }
         break;
     }
-    case InputEvent::Kind::MouseWheel: {
-        TControl* target = activeControl_ != nullptr ? activeControl_ : under;
-        const int delta = event.wheel * WHEEL_DELTA;
+    default:
+        break;
+    }
+}
+
+void TForm::HandleWheel(const InputEvent& event) {
+    // What is left of a notch waits for the next turn the same way; a turn back starts anew.
+    if ((wheelRest_ < 0) != (event.wheelDelta < 0)) {
+        wheelRest_ = 0;
+    }
+    wheelRest_ += event.wheelDelta;
+    const TPoint point{event.x, event.y};
+    const unsigned keys = platform::CurrentShiftState().Bits();
+    while (wheelRest_ >= WHEEL_DELTA || wheelRest_ <= -WHEEL_DELTA) {
+        const int notch = wheelRest_ > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+        wheelRest_ -= notch;
+        // The control under the pointer, then its parents; read anew for each notch, as a
+        // handler may change what is there.
+        TControl* target = ControlAtPos(point);
+        if (target == nullptr) {
+            target = this;
+        }
         bool handled = false;
         while (target != nullptr && !handled) {
             TControl* current = target;
             Application->Guard(current,
-                               [&] { handled = current->DoMouseWheel(keys, delta, point); });
+                               [&] { handled = current->DoMouseWheel(keys, notch, point); });
             target = current->Parent();
         }
-        break;
-    }
-    default:
-        break;
     }
 }
 
@@ -518,11 +533,13 @@ void TForm::DispatchEvent(const InputEvent& event) {
     case InputEvent::Kind::MouseDown:
     case InputEvent::Kind::MouseUp:
     case InputEvent::Kind::MouseMove:
-    case InputEvent::Kind::MouseWheel:
         HandleMouse(event);
         break;
     case InputEvent::Kind::MouseLeave:
         PointAt(nullptr);
+        break;
+    case InputEvent::Kind::MouseWheel:
+        HandleWheel(event);
         break;
     case InputEvent::Kind::Close:
         Close();

@@ -115,6 +115,8 @@ private:
     // click hands it to what the click showed.
     void MoveFocusOn();
     void SettleFocus();
+    // The wheel, once per whole notch, to the control under the pointer and up its parents.
+    void HandleWheel(const platform::InputEvent& event);
     void PaintControl(TControl& control, TPoint origin, const TRect& clip);
     friend class TControl;
     friend class TWinControl;
@@ -138,8 +140,19 @@ private:
     TControl* mouseCapture_ = nullptr;
     TControl* pointed_ = nullptr; // the control the pointer is over
     TMouseButton captureButton_ = mbLeft;
+    int wheelRest_ = 0; // the wheel's movement short of a notch
     TCanvas canvas_;
     std::vector<uint32_t> surface_;
+};
+
+// Something the mouse holds down that acts again while held (a scroll bar's arrow or track): the
+// message loop lets it act as the loop runs, so it needs no thread or timer of its own.
+class THeldRepeat {
+public:
+    virtual void Repeat() = 0;
+
+protected:
+    ~THeldRepeat() = default;
 };
 
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
@@ -177,8 +190,12 @@ public:
     void Run();
     // What Run does before its loop; the harness starts its frame-by-frame loop with it too.
     void ShowMainForm();
-    // Dispatches every waiting event and paints what is invalid; runs no idle handler.
+    // Dispatches every waiting event, lets a held part repeat and paints what is invalid; runs no
+    // idle handler.
     void ProcessMessages();
+    // The part the mouse holds that repeats (there is one mouse, so one at most), or nullptr.
+    THeldRepeat* HeldRepeat() const { return heldRepeat_; }
+    void SetHeldRepeat(THeldRepeat* held) { heldRepeat_ = held; }
     // One loop step: dispatches the waiting events, paints, then makes one idle call (OnIdle with
     // Done = true). Returns Done. The harness drives the program frame by frame with this.
     bool HandleMessage();
@@ -240,6 +257,7 @@ private:
     std::vector<TForm*> forms_;
     bool terminated_ = false;
     bool iconRead_ = false;
+    THeldRepeat* heldRepeat_ = nullptr;
     std::shared_ptr<const std::vector<platform::IconImage>> icon_;
 };
 

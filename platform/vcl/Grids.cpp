@@ -4,9 +4,18 @@
 
 namespace {
 const std::string kEmpty;
-}
+// How many rows stand at the top when the rows are scrolled to their end: as far as a wheel
+// handler that steps the top row takes them, so that the bar and such a wheel end together.
+constexpr int kRowsAtTheEnd = 3;
+} // namespace
 
-TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner) {
+TStringGrid::TStringGrid(TComponent* AOwner)
+    : TCustomControl(AOwner), verticalBar_(
+                                  *this, true, [this] { return VerticalLayout(); },
+                                  [this](int position) { SetTopRow(fixedRows_ + position); }),
+      horizontalBar_(
+          *this, false, [this] { return HorizontalLayout(); },
+          [this](int position) { SetLeftCol(fixedCols_ + position); }) {
     SetBounds(0, 0, 320, 120);
     TabStop = true;
     SetColor(clWindow);
@@ -36,7 +45,7 @@ void TStringGrid::SetRowCount(int value) {
     if (static_cast<int>(cells_.size()) > rowCount_) {
         cells_.resize(static_cast<std::size_t>(rowCount_));
     }
-    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
+    topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
     Invalidate();
 }
 
@@ -75,7 +84,8 @@ void TStringGrid::SetCells(int col, int row, std::string value) {
 }
 
 int TStringGrid::MaxTopRow() const {
-    return std::max(fixedRows_, rowCount_ - 1);
+    const int atTheEnd = std::clamp(VisibleRowCount(), 1, kRowsAtTheEnd);
+    return std::max(fixedRows_, rowCount_ - atTheEnd);
 }
 
 int TStringGrid::MaxLeftCol() const {
@@ -114,34 +124,27 @@ bool TStringGrid::NeedsHorizontal() const {
     for (int w : colWidths_) {
         total += w + GridLineWidth;
     }
-    return total > Width() - (NeedsVertical() ? vcl_paint::kScrollBarSize : 0);
+    return total > Width() - (NeedsVertical() ? vcl_scroll::kScrollBarSize : 0);
 }
 
 TRect TStringGrid::CellArea() const {
-    return Rect(0, 0, Width() - (NeedsVertical() ? vcl_paint::kScrollBarSize : 0),
-                Height() - (NeedsHorizontal() ? vcl_paint::kScrollBarSize : 0));
+    return Rect(0, 0, Width() - (NeedsVertical() ? vcl_scroll::kScrollBarSize : 0),
+                Height() - (NeedsHorizontal() ? vcl_scroll::kScrollBarSize : 0));
 }
 
-vcl_paint::ScrollBar TStringGrid::VerticalBar() const {
-    vcl_paint::ScrollBar bar;
-    bar.vertical = true;
+vcl_scroll::Layout TStringGrid::VerticalLayout() const {
     const TRect area = CellArea();
-    bar.rect = Rect(area.Right, 0, Width(), area.Bottom);
-    bar.range = rowCount_ - fixedRows_;
-    bar.page = std::max(1, VisibleRowCount());
-    bar.position = topRow_ - fixedRows_;
-    return bar;
+    return {.rect = Rect(area.Right, 0, Width(), area.Bottom),
+            .position = topRow_ - fixedRows_,
+            .max = MaxTopRow() - fixedRows_,
+            .page = std::max(1, VisibleRowCount())};
 }
 
-vcl_paint::ScrollBar TStringGrid::HorizontalBar() const {
-    vcl_paint::ScrollBar bar;
-    bar.vertical = false;
+vcl_scroll::Layout TStringGrid::HorizontalLayout() const {
     const TRect area = CellArea();
-    bar.rect = Rect(0, area.Bottom, area.Right, Height());
-    bar.range = ColCount() - fixedCols_;
-    bar.page = 1;
-    bar.position = leftCol_ - fixedCols_;
-    return bar;
+    return {.rect = Rect(0, area.Bottom, area.Right, Height()),
+            .position = leftCol_ - fixedCols_,
+            .max = MaxLeftCol() - fixedCols_};
 }
 
 int TStringGrid::ColumnLeft(int col) const {
@@ -276,10 +279,10 @@ void TStringGrid::Paint(TCanvas& canvas) {
     }
     canvas.Restore(saved);
     if (NeedsVertical()) {
-        VerticalBar().Paint(canvas);
+        verticalBar_.Paint(canvas);
     }
     if (NeedsHorizontal()) {
-        HorizontalBar().Paint(canvas);
+        horizontalBar_.Paint(canvas);
     }
     if (NeedsVertical() && NeedsHorizontal()) {
         canvas.Brush()->Color = clBtnFace;
@@ -294,9 +297,77 @@ void TStringGrid::Select(int col, int row, bool extend) {
     if (!extend || (Options & goRangeSelect) == 0) {
         anchor_ = TGridRect{col, row, col, row};
     }
+    current_ = TGridRect{col, row, col, row};
     selection_ = TGridRect{std::min(anchor_.Left, col), std::min(anchor_.Top, row),
                            std::max(anchor_.Left, col), std::max(anchor_.Top, row)};
     Invalidate();
+}
+
+void TStringGrid::ShowCurrent() {
+    const int rows = std::max(1, VisibleRowCount());
+    if (Row() < topRow_) {
+        SetTopRow(Row());
+    } else if (Row() >= topRow_ + rows) {
+        SetTopRow(Row() - rows + 1);
+    }
+    if (Col() >= ColCount()) {
+        return; // every column is fixed: none scrolls
+    }
+    if (Col() < leftCol_) {
+        SetLeftCol(Col());
+        return;
+    }
+    int room = CellArea().Width();
+    for (int c = 0; c < fixedCols_ && c < ColCount(); ++c) {
+        room -= colWidths_[static_cast<std::size_t>(c)] + GridLineWidth;
+    }
+    // The first column from the left one on from which the current one fits whole.
+    int left = Col();
+    int width = colWidths_[static_cast<std::size_t>(left)];
+    while (left > leftCol_ &&
+           width + colWidths_[static_cast<std::size_t>(left) - 1] + GridLineWidth <= room) {
+        --left;
+        width += colWidths_[static_cast<std::size_t>(left)] + GridLineWidth;
+    }
+    SetLeftCol(left);
+}
+
+bool TStringGrid::NavigationTarget(WORD key, TShiftState shift, int& col, int& row) const {
+    const int page = std::max(1, VisibleRowCount());
+    const bool ctrl = shift.Contains(ssCtrl);
+    col = Col();
+    row = Row();
+    switch (key) {
+    case VK_UP:
+        --row;
+        break;
+    case VK_DOWN:
+        ++row;
+        break;
+    case VK_LEFT:
+        --col;
+        break;
+    case VK_RIGHT:
+        ++col;
+        break;
+    case VK_PRIOR:
+        row -= page;
+        break;
+    case VK_NEXT:
+        row += page;
+        break;
+    case VK_HOME:
+        col = fixedCols_;
+        row = ctrl ? fixedRows_ : row;
+        break;
+    case VK_END:
+        col = ColCount() - 1;
+        row = ctrl ? rowCount_ - 1 : row;
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -305,13 +376,10 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             SetFocus();
         }
         const TPoint p = Point(X, Y);
-        if (NeedsVertical() && VerticalBar().Thumb().Contains(p) &&
-            (Options & goThumbTracking) != 0) {
-            thumbGrab_ = p.Y - VerticalBar().Thumb().Top;
-        } else if (NeedsVertical() && VerticalBar().rect.Contains(p)) {
-            SetTopRow(fixedRows_ + VerticalBar().Click(p));
-        } else if (NeedsHorizontal() && HorizontalBar().rect.Contains(p)) {
-            SetLeftCol(fixedCols_ + HorizontalBar().Click(p));
+        const bool tracking = (Options & goThumbTracking) != 0;
+        if ((NeedsVertical() && verticalBar_.MouseDown(p, tracking)) ||
+            (NeedsHorizontal() && horizontalBar_.MouseDown(p, tracking))) {
+            // The bar has it.
         } else if (const int sizing = SizingColumnAt(X, Y); sizing >= 0) {
             sizingCol_ = sizing;
             sizingStartX_ = X;
@@ -329,13 +397,9 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
-    if (thumbGrab_ >= 0) {
-        // The rows follow the thumb while it is dragged.
-        const vcl_paint::ScrollBar bar = VerticalBar();
-        const TRect track = bar.Track();
-        const int room = track.Height() - bar.Thumb().Height();
-        const int offset = std::clamp(Y - thumbGrab_ - track.Top, 0, std::max(room, 0));
-        SetTopRow(fixedRows_ + (room > 0 ? (offset * bar.MaxPosition() + room / 2) / room : 0));
+    const TPoint p = Point(X, Y);
+    if (verticalBar_.MouseMove(p) || horizontalBar_.MouseMove(p)) {
+        // A held bar takes the moves.
     } else if (sizingCol_ >= 0) {
         SetColWidths(sizingCol_, sizingStartWidth_ + X - sizingStartX_);
     } else if (selecting_) {
@@ -352,7 +416,8 @@ void TStringGrid::MouseMove(TShiftState Shift, int X, int Y) {
 void TStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     sizingCol_ = -1;
     selecting_ = false;
-    thumbGrab_ = -1;
+    verticalBar_.MouseUp();
+    horizontalBar_.MouseUp();
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -361,33 +426,16 @@ bool TStringGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePo
         return true;
     }
     Select(Col(), Row() + (WheelDelta < 0 ? 1 : -1), false);
-    if (Row() < topRow_) {
-        SetTopRow(Row());
-    } else if (Row() >= topRow_ + VisibleRowCount()) {
-        SetTopRow(Row() - VisibleRowCount() + 1);
-    }
+    ShowCurrent();
     return true;
 }
 
 void TStringGrid::KeyDown(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
-    int step = 0;
-    if (Key == VK_DOWN) {
-        step = 1;
-    } else if (Key == VK_UP) {
-        step = -1;
-    } else if (Key == VK_NEXT) {
-        step = std::max(1, VisibleRowCount());
-    } else if (Key == VK_PRIOR) {
-        step = -std::max(1, VisibleRowCount());
-    }
-    if (step != 0) {
-        Select(Col(), Row() + step, Shift.Contains(ssShift));
-        if (Row() < topRow_) {
-            SetTopRow(Row());
-        } else if (Row() >= topRow_ + VisibleRowCount()) {
-            SetTopRow(Row() - VisibleRowCount() + 1);
-        }
+    int col = 0, row = 0;
+    if (NavigationTarget(Key, Shift, col, row)) {
+        Select(col, row, Shift.Contains(ssShift));
+        ShowCurrent();
         Key = 0;
     }
 }

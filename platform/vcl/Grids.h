@@ -2,8 +2,8 @@
 // owner-drawn cells.
 #pragma once
 
-#include "platform/vcl/ControlPaint.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ScrollBar.h"
 
 #include <functional>
 #include <string>
@@ -56,7 +56,9 @@ public:
     const std::string& Cells(int col, int row) const;
     void SetCells(int col, int row, std::string value);
 
-    // The first scrolled (non-fixed) row and column in view.
+    // The first scrolled (non-fixed) row and column in view. The rows scroll on until the last
+    // three stand at the top (the last page when fewer rows fit), the columns until the last
+    // one stands at the left.
     int TopRow() const { return topRow_; }
     void SetTopRow(int value);
     int LeftCol() const { return leftCol_; }
@@ -70,8 +72,9 @@ public:
     int GridLineWidth = 1;
     // Test seam: the whole selection (the grid itself reads Row and Col).
     TGridRect Selection() const { return selection_; }
-    int Row() const { return selection_.Top; }
-    int Col() const { return selection_.Left; }
+    // The current cell: the end of the selection that the keys and a drag move.
+    int Row() const { return current_.Top; }
+    int Col() const { return current_.Left; }
 
     // The canvas the cells are drawn on: valid inside OnDrawCell.
     TCanvas* Canvas() { return canvas_; }
@@ -90,8 +93,8 @@ private:
     TRect CellArea() const; // client area without the scroll bars
     bool NeedsVertical() const;
     bool NeedsHorizontal() const;
-    vcl_paint::ScrollBar VerticalBar() const;
-    vcl_paint::ScrollBar HorizontalBar() const;
+    vcl_scroll::Layout VerticalLayout() const;
+    vcl_scroll::Layout HorizontalLayout() const;
     // Column and row at a point; -1 when outside the cells.
     void CellAt(int x, int y, int& col, int& row) const;
     // The column whose right edge lies within 3 pixels of x in the fixed rows, or -1.
@@ -100,6 +103,11 @@ private:
     int MaxTopRow() const;
     int MaxLeftCol() const;
     void Select(int col, int row, bool extend);
+    // Scrolls as little as shows the current cell whole (its left part when it is wider than the
+    // view).
+    void ShowCurrent();
+    // The cell a navigation key leads to from the current one; false for other keys.
+    bool NavigationTarget(WORD key, TShiftState shift, int& col, int& row) const;
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
@@ -111,9 +119,11 @@ private:
     int leftCol_ = 1;
     TGridRect selection_{1, 1, 1, 1};
     TGridRect anchor_{1, 1, 1, 1};
+    TGridRect current_{1, 1, 1, 1};
     bool selecting_ = false;
     int sizingCol_ = -1;
-    int thumbGrab_ = -1; // where the thumb was taken, while it is dragged
+    vcl_scroll::ScrollBar verticalBar_;
+    vcl_scroll::ScrollBar horizontalBar_;
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;
     TCanvas* canvas_ = nullptr;

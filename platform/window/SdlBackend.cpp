@@ -6,12 +6,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
 
 static HWND ToHandle(Uint32 id) {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+}
+
+// The wheel's movement in notches of kWheelNotch, from SDL's precise amount: one event of a fast
+// or fine-grained wheel carries several notches or part of one. A bound keeps a broken device's
+// amount from counting out to millions of notches.
+static int WheelDelta(const SDL_MouseWheelEvent& wheel) {
+    constexpr float kMostNotches = 1000.0f;
+    const float notches =
+        wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.preciseY : wheel.preciseY;
+    if (!std::isfinite(notches)) {
+        return 0;
+    }
+    return static_cast<int>(
+        std::lround(std::clamp(notches, -kMostNotches, kMostNotches) * kWheelNotch));
 }
 
 // SDL knows the window to be shown (on X11: once the server said it is mapped).
@@ -441,10 +457,10 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
     case SDL_MOUSEWHEEL:
         event.kind = Kind::MouseWheel;
         event.window = ToHandle(sdl.wheel.windowID);
-        event.wheel = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+        event.wheelDelta = WheelDelta(sdl.wheel);
         event.x = sdl.wheel.mouseX;
         event.y = sdl.wheel.mouseY;
-        return event.wheel != 0;
+        return event.wheelDelta != 0;
     case SDL_WINDOWEVENT: {
         event.window = ToHandle(sdl.window.windowID);
         switch (sdl.window.event) {

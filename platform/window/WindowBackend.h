@@ -37,9 +37,13 @@ struct InputEvent {
     bool repeat = false; // key-down from auto-repeat
     int x = 0, y = 0;    // mouse position in client pixels; new size for Resized
     int button = 0;      // 1 left, 2 middle, 3 right
-    int wheel = 0;       // wheel steps, positive away from the user
+    int wheelDelta = 0;  // wheel movement, kWheelNotch a notch, positive away from the user
     std::string text;    // the characters the key typed, UTF-8 (may be empty)
 };
+
+// One notch of the wheel in InputEvent::wheelDelta, as the class library counts it; a
+// fine-grained wheel sends parts of it.
+inline constexpr int kWheelNotch = 120;
 
 struct WindowDesc {
     std::string title;  // UTF-8

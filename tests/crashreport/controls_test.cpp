@@ -97,7 +97,7 @@ TEST(StringGrid, TheThumbDragsTheRows) {
     // The thumb starts under the top arrow; dragged to the bottom it shows the last rows.
     grid.MouseDown(mbLeft, 0, 192, 16 + 3);
     grid.MouseMove(ssLeft, 192, 400);
-    EXPECT_EQ(grid.TopRow(), 50 - grid.VisibleRowCount());
+    EXPECT_EQ(grid.TopRow(), 50 - 3); // the last three rows at the top
     grid.MouseMove(ssLeft, 192, -50);
     EXPECT_EQ(grid.TopRow(), 1);
     grid.MouseUp(mbLeft, 0, 192, -50);

@@ -60,10 +60,15 @@ public:
         };
     }
     Step Click(std::function<TPoint(TKerrowAdvExceptFrm&)> where) {
-        return [this, where](TKerrowAdvExceptFrm& form) {
+        return Mouse({platform::InputEvent::Kind::MouseDown, platform::InputEvent::Kind::MouseUp},
+                     std::move(where));
+    }
+    // Mouse events at one place, in order.
+    Step Mouse(std::vector<platform::InputEvent::Kind> kinds,
+               std::function<TPoint(TKerrowAdvExceptFrm&)> where) {
+        return [this, kinds, where](TKerrowAdvExceptFrm& form) {
             const TPoint p = where(form);
-            for (auto kind :
-                 {platform::InputEvent::Kind::MouseDown, platform::InputEvent::Kind::MouseUp}) {
+            for (auto kind : kinds) {
                 platform::InputEvent event;
                 event.kind = kind;
                 event.window = form.Handle();
@@ -350,6 +355,54 @@ TEST_F(ReportWindow, TheModulesPageShowsTheGamesIconInItsRow) {
         }
     }
     EXPECT_GT(partial, 0) << "smoothed edges laid over the cell";
+}
+
+// The modules grid's seven columns are wider than its page: End and the horizontal thumb, dragged
+// while held, bring its last column into view.
+TEST_F(ReportWindow, TheModulesGridsLastColumnComesIntoViewByEndAndByTheThumb) {
+    watcher_->Modules = {{.Handle = reinterpret_cast<HMODULE>(0x00400000),
+                          .Name = "vorbel.dll",
+                          .Path = "/opt/game/"}};
+    using Kind = platform::InputEvent::Kind;
+    const auto firstCell = [](TKerrowAdvExceptFrm& f) {
+        const TRect cell = f.ModulesGrid->CellRect(0, 1);
+        return f.ModulesGrid->ClientToForm(Point(cell.Left + 5, cell.Top + 5));
+    };
+    const auto thumb = [](TKerrowAdvExceptFrm& f) {
+        return f.ModulesGrid->ClientToForm(Point(16 + 3, f.ModulesGrid->Height() - 8));
+    };
+    const auto farRight = [thumb](TKerrowAdvExceptFrm& f) {
+        return Point(thumb(f).X + 2000, thumb(f).Y);
+    };
+    TStringGrid* grid = form_->ModulesGrid;
+    int endCol = -1, homeLeftCol = -1, heldLeftCol = -1;
+    bool endShowsTheColumnWhole = false;
+    Script script(backend_);
+    script.steps = {script.Click([](TKerrowAdvExceptFrm& f) { return CentreOf(f.Button2); }),
+                    Script::Nothing(),
+                    script.Click([](TKerrowAdvExceptFrm& f) { return TabCentre(f, 2); }),
+                    Script::Nothing(),
+                    script.Click(firstCell),
+                    script.Key(SDL_SCANCODE_END),
+                    [&](TKerrowAdvExceptFrm&) {
+                        endCol = grid->Col();
+                        const TRect cell = grid->CellRect(endCol, 1);
+                        endShowsTheColumnWhole = grid->LeftCol() > 0 && cell.Width() > 0 &&
+                                                 cell.Right <= grid->ClientWidth() - 16;
+                    },
+                    script.Key(SDL_SCANCODE_HOME),
+                    [&](TKerrowAdvExceptFrm&) { homeLeftCol = grid->LeftCol(); },
+                    script.Mouse({Kind::MouseDown}, thumb),
+                    script.Mouse({Kind::MouseMove}, farRight),
+                    [&](TKerrowAdvExceptFrm&) { heldLeftCol = grid->LeftCol(); },
+                    script.Mouse({Kind::MouseUp}, farRight)};
+    script.Attach(*form_);
+    form_->ShowExceptionInfo(error_);
+    EXPECT_TRUE(script.Answered());
+    EXPECT_EQ(endCol, 6);
+    EXPECT_TRUE(endShowsTheColumnWhole);
+    EXPECT_EQ(homeLeftCol, 0);
+    EXPECT_EQ(heldLeftCol, 6); // while the button still holds the thumb
 }
 
 TEST_F(ReportWindow, TabsOutsideTheFourPagesChangeNothing) {

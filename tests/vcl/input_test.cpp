@@ -219,26 +219,33 @@ TEST_F(InputTest, ClickNeedsPressAndReleaseOnTheControlAndMovesFollowTheCapture)
                                                       "down 1 5,5", "up 1 5,5"}));
 }
 
-TEST_F(InputTest, WheelGoesToTheFocusedControlThenUpToItsParents) {
+TEST_F(InputTest, WheelGoesToTheControlUnderThePointerThenUpToItsParents) {
     auto* panel = new TRecorder(form);
     panel->SetParent(form);
     panel->SetBounds(0, 0, 100, 100);
     TRecorder* grid = AddRecorder(panel, 0, 0, 50, 50);
-    grid->SetFocus();
+    TRecorder* focused = AddRecorder(form, 120, 0, 50, 50);
+    focused->SetFocus();
     int downs = 0;
     panel->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& handled) {
         ++downs;
         handled = true;
     };
-    Send({.kind = Kind::MouseWheel, .x = 70, .y = 70, .wheel = -1});
-    EXPECT_EQ(grid->log, (std::vector<std::string>{"wheel -120"}));
-    EXPECT_EQ(panel->log, (std::vector<std::string>{"wheel -120"}));
-    EXPECT_EQ(downs, 1);
+    Send({.kind = Kind::MouseWheel, .x = 10, .y = 10, .wheelDelta = -2 * WHEEL_DELTA});
+    EXPECT_EQ(grid->log, (std::vector<std::string>{"wheel -120", "wheel -120"}));
+    EXPECT_EQ(panel->log, (std::vector<std::string>{"wheel -120", "wheel -120"}));
+    EXPECT_EQ(downs, 2);
+    EXPECT_TRUE(focused->log.empty());
+
+    grid->log.clear();
+    Send({.kind = Kind::MouseWheel, .x = 70, .y = 70, .wheelDelta = -WHEEL_DELTA});
+    EXPECT_TRUE(grid->log.empty()); // beside the grid, over the panel
+    EXPECT_EQ(panel->log.size(), 3u);
 
     grid->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& handled) { handled = true; };
-    Send({.kind = Kind::MouseWheel, .x = 70, .y = 70, .wheel = 2});
-    EXPECT_EQ(grid->log.back(), "wheel 240");
-    EXPECT_EQ(panel->log.size(), 1u);
+    Send({.kind = Kind::MouseWheel, .x = 10, .y = 10, .wheelDelta = WHEEL_DELTA});
+    EXPECT_EQ(grid->log, (std::vector<std::string>{"wheel 120"}));
+    EXPECT_EQ(panel->log.size(), 3u); // handled by the grid
 }
 
 TEST_F(InputTest, FocusOfTheFormFollowsItsWindow) {

@@ -1,5 +1,6 @@
 #include "platform/window/WindowBackend.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,4 +66,52 @@ TEST(SdlBackend, WorksUnderTheDummyVideoDriver) {
     backend.DestroyWindow(screen);
     backend.DestroyWindow(window);
     EXPECT_FALSE(backend.GetClientSize(window, width, height));
+}
+
+// The wheel reaches the program in the class library's units, from SDL's precise amount, with a
+// flipped wheel's direction turned back.
+TEST(SdlBackend, TheWheelComesInNotchesOf120FromThePreciseAmount) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::WindowBackend& backend = platform::CurrentBackend();
+    platform::WindowDesc desc;
+    desc.clientWidth = 64;
+    desc.clientHeight = 48;
+    const HWND window = backend.CreateWindow(desc);
+    ASSERT_NE(window, nullptr);
+    backend.ShowWindow(window, true);
+    platform::InputEvent event;
+    while (backend.PollEvent(event)) {
+    }
+    const struct {
+        float precise;
+        Uint32 direction;
+        int delta; // 0: no event
+    } cases[] = {{1.0f, SDL_MOUSEWHEEL_NORMAL, 120},   {-3.0f, SDL_MOUSEWHEEL_NORMAL, -360},
+                 {0.25f, SDL_MOUSEWHEEL_NORMAL, 30},   {1.0f, SDL_MOUSEWHEEL_FLIPPED, -120},
+                 {-2.0f, SDL_MOUSEWHEEL_FLIPPED, 240}, {0.0f, SDL_MOUSEWHEEL_NORMAL, 0}};
+    for (const auto& c : cases) {
+        SDL_Event sdl{};
+        sdl.type = SDL_MOUSEWHEEL;
+        // The backend's handle of a window is SDL's id of it.
+        sdl.wheel.windowID = static_cast<Uint32>(reinterpret_cast<uintptr_t>(window));
+        sdl.wheel.y = static_cast<Sint32>(c.precise);
+        sdl.wheel.preciseY = c.precise;
+        sdl.wheel.direction = c.direction;
+        sdl.wheel.mouseX = 7;
+        sdl.wheel.mouseY = 9;
+        ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+        // SDL's poll may first end a round of events that it began before this one came.
+        const bool came = backend.PollEvent(event) || backend.PollEvent(event);
+        if (c.delta == 0) {
+            EXPECT_FALSE(came) << c.precise;
+            continue;
+        }
+        ASSERT_TRUE(came) << c.precise;
+        EXPECT_EQ(event.kind, platform::InputEvent::Kind::MouseWheel);
+        EXPECT_EQ(event.window, window);
+        EXPECT_EQ(event.wheelDelta, c.delta) << c.precise;
+        EXPECT_EQ(event.x, 7);
+        EXPECT_EQ(event.y, 9);
+    }
+    backend.DestroyWindow(window);
 }
