@@ -225,12 +225,14 @@ void SdlBackend::Activate(Window& w) {
 // whether SDL saw the owner hidden before openbox unmapped it. Once both are shown again, the
 // owned window asks to be activated: behind SDL's request, which openbox thus carries out first.
 void SdlBackend::ActivateRestored() {
-    for (auto& [handle, w] : windows_) {
+    for (auto& entry : windows_) {
+        Window& w = entry.second;
         const Window* owner = Find(w.desc.owner);
         if (w.activateWhenRestored && Shown(w.window) &&
             (owner == nullptr || Shown(owner->window))) {
             w.activateWhenRestored = false;
-            X11TrapErrors(w.window, [&w] { SDL_RaiseWindow(w.window); });
+            SDL_Window* window = w.window;
+            X11TrapErrors(window, [window] { SDL_RaiseWindow(window); });
         }
     }
 }
