@@ -211,6 +211,10 @@ int TRichEdit::MaxTopLine() const {
     return std::min(line, std::max(0, static_cast<int>(content_.size()) - 1));
 }
 
+int TRichEdit::MaxScrollX() const {
+    return std::max(0, contentWidth_ - TextArea().Width());
+}
+
 vcl_scroll::Layout TRichEdit::VerticalLayout() const {
     const TRect area = TextArea();
     const int max = MaxTopLine();
@@ -224,15 +228,14 @@ vcl_scroll::Layout TRichEdit::HorizontalLayout() const {
     const TRect area = TextArea();
     return {.rect = Rect(2, area.Bottom, area.Right, Height() - 2),
             .position = scrollX_,
-            .max = std::max(0, contentWidth_ - area.Width()),
+            .max = MaxScrollX(),
             .page = std::max(1, area.Width()),
             .line = 8};
 }
 
 void TRichEdit::ScrollTo(int line, int x) {
-    const int maxX = std::max(0, contentWidth_ - TextArea().Width());
     line = std::clamp(line, 0, MaxTopLine());
-    x = std::clamp(x, 0, maxX);
+    x = std::clamp(x, 0, MaxScrollX());
     if (line != topLine_ || x != scrollX_) {
         topLine_ = line;
         scrollX_ = x;

@@ -91,6 +91,8 @@ private:
     bool HasHorizontal() const { return ScrollBars == ssHorizontal || ScrollBars == ssBoth; }
     // The first line from which the rest fit in the text area.
     int MaxTopLine() const;
+    // The farthest the text scrolls to the left: its widest line's end at the area's right.
+    int MaxScrollX() const;
     vcl_scroll::Layout VerticalLayout() const;
     vcl_scroll::Layout HorizontalLayout() const;
     void ScrollTo(int line, int x);
